@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+
+#include "core/MyAction.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Text.h"
+
+// The game's side of the conversation with the Android side: the app-store rules for native
+// and interstitial advertisements, the pending reward of a rewarded advertisement, the
+// messages the Android side sends (to the scene object named "AdEmpty"), two dialogs that
+// offer a rewarded advertisement, and a forwarding operation for every advertising call.
+class AdEmpty : public engine::Behaviour {
+public:
+    enum class platformName : int { VIVO = 0, MI = 1, OPPO = 2 };
+
+    AdEmpty();
+    void Awake() override;
+    void Start() override;
+
+    // Advertisement operations; each _Static twin skips the store rules.
+    void ADShowKaiPing();
+    static void ADShowKaiPing_Static();
+    void ADShowBanner();
+    static void ADShowBanner_Static();
+    void ADShowReward(const std::string& award);
+    void ADShowNative(bool apply);
+    static void ADShowNative_Static();
+    void ADShowNative_IntervalTime();
+    static void ADShowNative_IntervalTime_Static();
+    void ADShowNative_IntervalNumber();
+    static void ADShowNative_IntervalNumber_Static();
+    void ADShowChaPing();
+    static void ADShowChaPing_Static();
+    void ADShowQuit();
+    static void ADShowQuit_Static();
+    void ADShowMoreExciting();
+    static void ADShowMoreExciting_Static();
+    void ADShowMobileType();
+    static void ADShowMobileType_Static();
+    void YinSiZhengCe();
+    static void YinSiZhengCe_Static();
+
+    void SetAdTagToTrue() { AdTag = true; }
+    void ChangePlatform(const std::string& index);
+    void ReceiveRewardFromAndroid(const std::string& rewardIndex);
+    void Init() { AdTag = true; }
+    void ShowRewardPanel(const std::string& dialog, MyAction<> action);
+    void ShowRewardPanel(const std::string& dialog);
+    void Btn_Yes();
+    void Btn_No();
+    void Btn_YesLoop();
+    void Btn_NoLoop();
+    void Btn_DisableShowBanner();
+    void Btn_EnableShowBanner();
+    void Btn_CloseNativeAd();
+
+    platformName CurrentPlateform() const { return plateform; }
+    engine::GameObject* LoopDialog();
+    engine::GameObject* RewardDialog();
+    engine::Text* DialogText();
+    engine::GameObject* m_Canvas();
+    bool HasAdTag() const { return AdTag; }
+
+    static inline engine::Ref<AdEmpty> Instance;
+    MyAction<> onReward;
+
+private:
+    void ShowLoopDialog();
+
+    bool AdTag = false;
+    static inline platformName plateform = platformName::VIVO;
+    float delayShowTime = 300;
+    float loopShowTime = 30;
+    engine::Ref<engine::GameObject> loopDialog;
+    engine::Ref<engine::GameObject> rewardDialog;
+    engine::Ref<engine::GameObject> canvas;
+};

@@ -1,0 +1,200 @@
+#include "app/SimDriver.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "app/SimState.h"
+#include "engine/Android.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+
+namespace app {
+namespace {
+
+// Splits off the first word; the rest keeps its inner spaces.
+std::pair<std::string, std::string> FirstWord(const std::string& text) {
+    const std::size_t start = text.find_first_not_of(" \t");
+    if (start == std::string::npos) return {"", ""};
+    const std::size_t end = text.find_first_of(" \t", start);
+    if (end == std::string::npos) return {text.substr(start), ""};
+    const std::size_t rest = text.find_first_not_of(" \t", end);
+    return {text.substr(start, end - start), rest == std::string::npos ? "" : text.substr(rest)};
+}
+
+bool ParseFloat(const std::string& text, float& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+           value >= 0;
+}
+
+bool ParseCount(const std::string& text, long& value) {
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+// Follows a dotted path ("character.levels.speed", "android.-1.method") into a JSON value.
+const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path) {
+    const nlohmann::json* current = &root;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t dot = path.find('.', start);
+        const std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (current->is_object()) {
+            auto it = current->find(key);
+            if (it == current->end()) return nullptr;
+            current = &*it;
+        } else if (current->is_array()) {
+            long index = 0;
+            auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), index);
+            if (error != std::errc() || end != key.data() + key.size()) return nullptr;
+            if (index < 0) index += static_cast<long>(current->size());
+            if (index < 0 || index >= static_cast<long>(current->size())) return nullptr;
+            current = &(*current)[static_cast<std::size_t>(index)];
+        } else {
+            return nullptr;
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    return current;
+}
+
+// Numbers compare as the 32-bit floats the game computes with; everything else exactly.
+bool SameValue(const nlohmann::json& actual, const nlohmann::json& expected) {
+    if (actual.is_number() && expected.is_number()) {
+        return static_cast<float>(actual.get<double>()) == static_cast<float>(expected.get<double>());
+    }
+    if (actual.is_array() && expected.is_array()) {
+        if (actual.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            if (!SameValue(actual[i], expected[i])) return false;
+        }
+        return true;
+    }
+    if (actual.is_object() && expected.is_object()) {
+        if (actual.size() != expected.size()) return false;
+        for (const auto& [key, value] : expected.items()) {
+            if (!actual.contains(key) || !SameValue(actual[key], value)) return false;
+        }
+        return true;
+    }
+    return actual == expected;
+}
+
+}  // namespace
+
+SimDriver::SimDriver(engine::Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
+
+bool SimDriver::Run(std::istream& script) {
+    std::string line;
+    while (std::getline(script, line)) RunLine(line);
+    m_out.flush();
+    return m_failedExpectations == 0;
+}
+
+void SimDriver::Error(const std::string& message) {
+    m_out << nlohmann::json{{"error", "line " + std::to_string(m_line) + ": " + message}}.dump() << '\n';
+}
+
+void SimDriver::RunLine(const std::string& raw) {
+    ++m_line;
+    std::string line = raw;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto [command, rest] = FirstWord(line);
+    if (command.empty() || command.front() == '#') return;
+    if (m_closed && command != "prefs" && command != "state" && command != "expect") {
+        Error(command + ": the application has been closed");
+        return;
+    }
+    if (command == "frame") {
+        float seconds = 0;
+        if (!ParseFloat(rest, seconds)) return Error("frame: bad number \"" + rest + "\"");
+        Frames(1, seconds);
+    } else if (command == "frames") {
+        const auto [countText, secondsText] = FirstWord(rest);
+        long count = 0;
+        float seconds = 0;
+        if (!ParseCount(countText, count) || !ParseFloat(secondsText, seconds)) {
+            return Error("frames: expected a count and a frame time, got \"" + rest + "\"");
+        }
+        Frames(count, seconds);
+    } else if (command == "click") {
+        Click(rest);
+    } else if (command == "message") {
+        Message(rest);
+    } else if (command == "state") {
+        m_out << BuildState().dump() << '\n';
+    } else if (command == "prefs") {
+        m_out << Prefs().dump() << '\n';
+    } else if (command == "close") {
+        m_engine.NotifyApplicationQuit();
+        m_closed = true;
+    } else if (command == "background") {
+        m_engine.NotifyApplicationPause(true);
+    } else if (command == "foreground") {
+        m_engine.NotifyApplicationPause(false);
+    } else if (command == "expect") {
+        Expect(rest);
+    } else {
+        Error("unknown command \"" + command + "\"");
+    }
+}
+
+void SimDriver::Frames(long count, float seconds) {
+    for (long i = 0; i < count; ++i) m_engine.Step(seconds);
+}
+
+void SimDriver::Click(const std::string& path) {
+    const auto slash = path.find('/');
+    engine::GameObject* root = engine::World::Current().FindRoot(path.substr(0, slash));
+    engine::GameObject* target = root;
+    if (root && slash != std::string::npos) target = root->FindChild(path.substr(slash + 1));
+    if (!target) return Error("click: no object at \"" + path + "\"");
+    if (!target->ActiveInHierarchy()) return Error("click: \"" + path + "\" is not active");
+    auto* button = target->GetComponent<engine::Button>();
+    if (!button) return Error("click: \"" + path + "\" is not a button");
+    if (!button->interactable) return Error("click: \"" + path + "\" is not interactable");
+    try {
+        button->Click();
+    } catch (const std::exception& error) {
+        Error("click " + path + ": " + error.what());
+    }
+}
+
+void SimDriver::Message(const std::string& rest) {
+    const auto [object, afterObject] = FirstWord(rest);
+    const auto [operation, text] = FirstWord(afterObject);
+    if (object.empty() || operation.empty()) return Error("message: expected OBJECT OPERATION TEXT");
+    // The rest of the line after one separating space is the text, spaces and all.
+    const std::size_t at = rest.find(operation, rest.find(object) + object.size()) + operation.size();
+    const std::string exact = at < rest.size() ? rest.substr(at + 1) : std::string();
+    engine::Android::Messages().Post({object, operation, exact});
+}
+
+nlohmann::json SimDriver::Prefs() const {
+    nlohmann::json values = nlohmann::json::object();
+    for (const auto& [key, value] : m_engine.Prefs().All()) values[key] = value;
+    return values;
+}
+
+void SimDriver::Expect(const std::string& rest) {
+    const auto [key, expectedText] = FirstWord(rest);
+    const nlohmann::json expected = nlohmann::json::parse(expectedText, nullptr, false);
+    if (key.empty() || expected.is_discarded()) {
+        ++m_failedExpectations;
+        return Error("expect: expected KEY JSON, got \"" + rest + "\"");
+    }
+    nlohmann::json state = BuildState();
+    state["prefs"] = Prefs();
+    const nlohmann::json* actual = Lookup(state, key);
+    if (actual && SameValue(*actual, expected)) return;
+    ++m_failedExpectations;
+    Error("expect " + key + ": wanted " + expected.dump() + ", got " +
+          (actual ? actual->dump() : std::string("nothing")));
+}
+
+}  // namespace app

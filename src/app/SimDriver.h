@@ -1,0 +1,43 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Engine;
+}
+
+namespace app {
+
+// Runs a headless script against a booted game, one command a line (see docs/tapdash-sim.md):
+//   frame DT | frames N DT | click PATH | message OBJECT OPERATION TEXT | state | prefs |
+//   close | background | foreground | expect KEY JSON
+// A command that cannot be carried out prints {"error": "..."} on its own line and the
+// script goes on; a failed `expect` also makes the run fail.
+class SimDriver {
+public:
+    SimDriver(engine::Engine& engine, std::ostream& out);
+
+    // Runs every line; true when no expectation failed.
+    bool Run(std::istream& script);
+    void RunLine(const std::string& line);
+    int FailedExpectations() const { return m_failedExpectations; }
+
+private:
+    void Frames(long count, float seconds);
+    void Click(const std::string& path);
+    void Message(const std::string& rest);
+    void Expect(const std::string& rest);
+    nlohmann::json Prefs() const;
+    void Error(const std::string& message);
+
+    engine::Engine& m_engine;
+    std::ostream& m_out;
+    int m_line = 0;
+    int m_failedExpectations = 0;
+    bool m_closed = false;
+};
+
+}  // namespace app

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+enum class RunResult : std::int32_t { NONE = 0, FAILURE = 1, SUCCESS = 2 };
+
+const char* RunResultName(RunResult result);

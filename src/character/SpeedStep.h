@@ -1,0 +1,8 @@
+#pragma once
+
+#include <cstdint>
+
+// The band of the character's speed; configuration arrays are indexed by it.
+enum class SpeedStep : std::int32_t { IDLE = 0, SMART = 1, MID = 2, BIG = 3, FIRE = 4 };
+
+const char* SpeedStepName(SpeedStep step);

@@ -1,0 +1,17 @@
+#include "core/GameComponents.h"
+
+#include "ads/AdEmpty.h"
+#include "ads/plat.h"
+#include "core/GameStart.h"
+#include "engine/ObjectFactory.h"
+
+void RegisterGameComponents() {
+    using engine::GameObject;
+    using engine::JsonReader;
+    engine::ObjectFactory::Register(
+        "GameStart", [](GameObject& object, const JsonReader&) { object.AddComponent<GameStart>(); });
+    engine::ObjectFactory::Register(
+        "AdEmpty", [](GameObject& object, const JsonReader&) { object.AddComponent<AdEmpty>(); });
+    engine::ObjectFactory::Register(
+        "plat", [](GameObject& object, const JsonReader&) { object.AddComponent<plat>(); });
+}

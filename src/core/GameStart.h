@@ -1,0 +1,9 @@
+#pragma once
+
+#include "engine/Behaviour.h"
+
+// Placed in the first scene: when it is created it brings the game manager into being.
+class GameStart : public engine::Behaviour {
+public:
+    void Awake() override;
+};

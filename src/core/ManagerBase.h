@@ -1,0 +1,33 @@
+#pragma once
+
+#include <mutex>
+
+// The singleton base of the seven managers. A manager is created on first request and lives
+// for the whole run (it is never deleted: the scene objects it refers to may already be gone
+// when static destructors would run); Clear empties it but does not discard it.
+template <class T>
+class ManagerBase {
+public:
+    virtual ~ManagerBase() = default;
+    ManagerBase(const ManagerBase&) = delete;
+    ManagerBase& operator=(const ManagerBase&) = delete;
+
+    static T* Instance() {
+        if (!m_instance) {
+            std::lock_guard lock(m_lock);
+            if (!m_instance) m_instance = new T();
+        }
+        return m_instance;
+    }
+
+    virtual void Init() = 0;
+    virtual void Update() = 0;
+    virtual void Clear() = 0;
+
+protected:
+    ManagerBase() = default;
+
+private:
+    static inline T* m_instance = nullptr;
+    static inline std::mutex m_lock;
+};

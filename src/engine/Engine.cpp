@@ -1,0 +1,247 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Android.h"
+#include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/ObjectFactory.h"
+#include "engine/Time.h"
+
+namespace engine {
+namespace {
+
+Engine* g_current = nullptr;
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : m_resources(std::move(options.assetRoots)),
+      m_preferences(options.preferences ? std::move(options.preferences)
+                                        : std::make_shared<MemoryPreferenceStore>()),
+      m_previous(g_current) {
+    m_scenes.SetLoadFrames(options.sceneLoadFrames);
+    m_scenes.SetActivationFrames(options.sceneActivationFrames);
+    m_resources.SetRequestFrames(options.resourceRequestFrames);
+    g_current = this;
+    ObjectFactory::RegisterEngineComponents();
+}
+
+Engine::~Engine() {
+    m_routines.clear();
+    m_world.DestroyUnkept();
+    for (const auto& root : m_world.Roots()) World::Destroy(root.get());
+    m_world.FlushDestroyed();
+    g_current = m_previous;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+PreferenceStore& Prefs() { return Engine::Current().Prefs(); }
+
+void Engine::SetPrefs(std::shared_ptr<PreferenceStore> preferences) {
+    if (preferences) m_preferences = std::move(preferences);
+}
+
+bool Engine::Boot(int firstScene) { return m_scenes.LoadNow(firstScene, LoadSceneMode::Single); }
+
+void Engine::Step(float seconds) {
+    ++frameCount;
+    unscaledDeltaTime = seconds;
+    deltaTime = seconds * timeScale;
+    realTime += seconds;
+
+    DeliverMessages();
+    RunStarts();
+    RunUpdates();
+    AdvanceComponents();
+    ResumeRoutines();
+    m_scenes.Tick();
+    m_world.FlushDestroyed();
+}
+
+void Engine::ReportException(std::string_view where, const std::exception& error) {
+    Log::Problem(std::string(where) + ": " + error.what());
+}
+
+std::vector<Behaviour*> Engine::ActiveBehaviours() const {
+    std::vector<Behaviour*> behaviours;
+    m_world.ForEach(
+        [&behaviours](GameObject& object) {
+            for (const auto& component : object.Components()) {
+                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                    behaviours.push_back(behaviour);
+                }
+            }
+        },
+        true);
+    return behaviours;
+}
+
+namespace {
+
+bool StillActive(const Behaviour& behaviour) {
+    return behaviour.gameObject().ActiveInHierarchy();
+}
+
+}  // namespace
+
+void Engine::DeliverMessages() {
+    for (InboundMessage& message : Android::Messages().TakeAll()) {
+        GameObject* target = m_world.Find(message.objectName);
+        if (!target) {
+            Log::Problem("message " + message.operation + " for unknown object \"" +
+                         message.objectName + "\" dropped");
+            continue;
+        }
+        bool delivered = false;
+        for (const auto& component : target->Components()) {
+            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            const Behaviour::MessageHandler* handler =
+                behaviour ? behaviour->FindMessage(message.operation) : nullptr;
+            if (!handler) continue;
+            delivered = true;
+            try {
+                (*handler)(message.text);
+            } catch (const std::exception& error) {
+                ReportException(message.objectName + "." + message.operation, error);
+            }
+        }
+        if (!delivered) {
+            Log::Problem("object \"" + message.objectName + "\" has no operation \"" +
+                         message.operation + "\"; message dropped");
+        }
+    }
+}
+
+void Engine::AwakeSubtree(GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    // Awake may create or activate objects; walk a snapshot of what exists now.
+    std::vector<Ref<GameObject>> objects;
+    std::function<void(GameObject&)> collect = [&](GameObject& node) {
+        if (node.IsDestroyed() || !node.ActiveSelf()) return;
+        objects.push_back(node.SelfRef());
+        for (const auto& child : node.Children()) collect(*child);
+    };
+    collect(object);
+    for (const Ref<GameObject>& ref : objects) {
+        if (!ref || !ref->ActiveInHierarchy()) continue;
+        for (std::size_t i = 0; i < ref->Components().size(); ++i) {
+            auto* behaviour = dynamic_cast<Behaviour*>(ref->Components()[i].get());
+            if (!behaviour || behaviour->m_awoken) continue;
+            behaviour->m_awoken = true;
+            try {
+                behaviour->Awake();
+            } catch (const std::exception& error) {
+                ReportException(ref->Name() + ": Awake", error);
+            }
+        }
+    }
+}
+
+void Engine::RunStarts() {
+    for (Behaviour* behaviour : ActiveBehaviours()) {
+        if (behaviour->m_started || !behaviour->m_awoken || !StillActive(*behaviour)) continue;
+        behaviour->m_started = true;
+        try {
+            behaviour->Start();
+        } catch (const std::exception& error) {
+            ReportException(behaviour->gameObject().Name() + ": Start", error);
+        }
+    }
+}
+
+void Engine::RunUpdates() {
+    for (Behaviour* behaviour : ActiveBehaviours()) {
+        if (!behaviour->m_started || !StillActive(*behaviour)) continue;
+        try {
+            behaviour->Update();
+        } catch (const std::exception& error) {
+            ReportException(behaviour->gameObject().Name() + ": Update", error);
+        }
+    }
+}
+
+void Engine::AdvanceComponents() {
+    m_world.ForEach(
+        [this](GameObject& object) {
+            for (const auto& component : object.Components()) {
+                component->Advance(deltaTime, unscaledDeltaTime);
+            }
+        },
+        true);
+}
+
+void Engine::StartRoutine(Behaviour& owner, Routine routine) {
+    m_routines.push_back(RunningRoutine{owner.gameObject().SelfRef(), &owner, std::move(routine),
+                                        frameCount + 1});
+}
+
+void Engine::ResumeRoutines() {
+    // Routines started while resuming begin next frame; index loop because the list grows.
+    const std::size_t count = m_routines.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        RunningRoutine& running = m_routines[i];
+        if (!running.owner || running.routine.Done()) continue;
+        if (running.firstFrame > frameCount || !running.owner->ActiveInHierarchy()) continue;
+        try {
+            running.routine.Resume();
+        } catch (const std::exception& error) {
+            ReportException(running.owner->Name() + ": routine", error);
+        }
+    }
+    std::erase_if(m_routines, [](RunningRoutine& running) {
+        return !running.owner || running.routine.Done();
+    });
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    for (Behaviour* behaviour : ActiveBehaviours()) {
+        try {
+            behaviour->OnApplicationPause(paused);
+        } catch (const std::exception& error) {
+            ReportException(behaviour->gameObject().Name() + ": OnApplicationPause", error);
+        }
+    }
+}
+
+void Engine::NotifyApplicationQuit() {
+    for (Behaviour* behaviour : ActiveBehaviours()) {
+        try {
+            behaviour->OnApplicationQuit();
+        } catch (const std::exception& error) {
+            ReportException(behaviour->gameObject().Name() + ": OnApplicationQuit", error);
+        }
+    }
+}
+
+void Behaviour::StartCoroutine(Routine routine) {
+    Engine::Current().StartRoutine(*this, std::move(routine));
+}
+
+void Behaviour::RegisterMessage(std::string operation, MessageHandler handler) {
+    m_messages[std::move(operation)] = std::move(handler);
+}
+
+const Behaviour::MessageHandler* Behaviour::FindMessage(const std::string& operation) const {
+    auto it = m_messages.find(operation);
+    return it == m_messages.end() ? nullptr : &it->second;
+}
+
+float Time::DeltaTime() { return Engine::Current().deltaTime; }
+float Time::UnscaledDeltaTime() { return Engine::Current().unscaledDeltaTime; }
+float Time::TimeScale() { return Engine::Current().timeScale; }
+void Time::SetTimeScale(float scale) { Engine::Current().timeScale = scale < 0 ? 0 : scale; }
+std::int64_t Time::FrameCount() { return Engine::Current().frameCount; }
+double Time::RealTime() { return Engine::Current().realTime; }
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Routine.h"
+#include "engine/SceneManager.h"
+#include "engine/World.h"
+
+namespace engine {
+
+class Behaviour;
+class GameObject;
+
+struct EngineOptions {
+    std::vector<std::filesystem::path> assetRoots;
+    // Headless loading speeds; see SceneManager and Resources.
+    int sceneLoadFrames = 0;
+    int sceneActivationFrames = 0;
+    int resourceRequestFrames = 0;
+    // The progress store; an in-memory one when none is given.
+    std::shared_ptr<PreferenceStore> preferences;
+};
+
+// The engine: the scene graph, the frame loop and the services behind it. One exists at a
+// time; the game reaches it through the static facades (World, Time, Resources,
+// SceneManager, Prefs).
+//
+// One frame, always in this order (input is fed by the platform before Step):
+//   1. deliver the messages queued by the Android side
+//   2. first-frame calls (Start) of behaviours that have not had theirs
+//   3. per-frame calls (Update)
+//   4. engine components advance (animators, simple animations, audio sources)
+//   5. resume the resumable routines
+//   6. scene bookkeeping (switches, asynchronous loads)
+//   7. free the objects destroyed during the frame
+// The platform then draws what the frame left.
+class Engine {
+public:
+    explicit Engine(EngineOptions options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // Opens the first scene. False (with one clear message) if it cannot be built.
+    bool Boot(int firstScene = 0);
+    void Step(float seconds);
+
+    World& GetWorld() { return m_world; }
+    Resources& GetResources() { return m_resources; }
+    SceneManager& GetScenes() { return m_scenes; }
+    PreferenceStore& Prefs() { return *m_preferences; }
+    void SetPrefs(std::shared_ptr<PreferenceStore> preferences);
+
+    // What the operating system tells the application.
+    void NotifyApplicationPause(bool paused);
+    void NotifyApplicationQuit();
+    // The application asks to end (the desktop's answer to the quit call).
+    void RequestQuit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+
+    // Frame time (see Time).
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float timeScale = 1;
+    std::int64_t frameCount = 0;
+    double realTime = 0;
+
+    // Lifecycle plumbing used by scene objects.
+    void StartRoutine(Behaviour& owner, Routine routine);
+    std::size_t RoutineCount() const { return m_routines.size(); }
+    void AwakeSubtree(GameObject& object);
+    bool AwakeHeld() const { return m_awakeHolds > 0; }
+    struct AwakeHold {
+        explicit AwakeHold(Engine& engine) : m_engine(engine) { ++m_engine.m_awakeHolds; }
+        ~AwakeHold() { --m_engine.m_awakeHolds; }
+        Engine& m_engine;
+    };
+
+    // Lifecycle calls, message handlers and routines that throw are reported here and the
+    // frame goes on: one broken object must not stop the game.
+    static void ReportException(std::string_view where, const std::exception& error);
+
+private:
+    struct RunningRoutine {
+        Ref<GameObject> owner;
+        Behaviour* behaviour;
+        Routine routine;
+        std::int64_t firstFrame;
+    };
+
+    void DeliverMessages();
+    void RunStarts();
+    void RunUpdates();
+    void AdvanceComponents();
+    void ResumeRoutines();
+    std::vector<Behaviour*> ActiveBehaviours() const;
+
+    World m_world;
+    Resources m_resources;
+    SceneManager m_scenes;
+    std::shared_ptr<PreferenceStore> m_preferences;
+    std::vector<RunningRoutine> m_routines;
+    int m_awakeHolds = 0;
+    bool m_quitRequested = false;
+    Engine* m_previous = nullptr;
+};
+
+// The progress store of the running engine.
+PreferenceStore& Prefs();
+
+}  // namespace engine

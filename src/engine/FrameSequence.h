@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/Asset.h"
+
+namespace engine {
+
+class GameObject;
+
+// Pictures shown one after another at a fixed rate; shared by the animator's states and by
+// simple animations.
+struct FrameSequence {
+    std::vector<std::shared_ptr<Sprite>> frames;
+    float framesPerSecond = 8;
+    bool loop = true;
+
+    std::size_t FrameAt(float seconds) const {
+        if (frames.empty()) return 0;
+        auto index = static_cast<std::size_t>(std::floor(seconds * framesPerSecond));
+        return loop ? index % frames.size() : std::min(index, frames.size() - 1);
+    }
+};
+
+// Puts a picture on the object's image or sprite renderer, whichever it has.
+void ShowFrame(GameObject& object, const std::shared_ptr<Sprite>& frame);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+// The device's key-value store for the player's progress: integers by key.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue) const = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+    // Makes what was set durable. The in-memory store has nothing to do.
+    virtual void Flush() = 0;
+    virtual std::map<std::string, int> All() const = 0;
+};
+
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    int GetInt(const std::string& key, int defaultValue) const override;
+    void SetInt(const std::string& key, int value) override;
+    bool HasKey(const std::string& key) const override { return m_values.count(key) != 0; }
+    void Flush() override {}
+    std::map<std::string, int> All() const override { return m_values; }
+
+protected:
+    std::map<std::string, int> m_values;
+};
+
+}  // namespace engine

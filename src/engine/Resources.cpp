@@ -1,0 +1,194 @@
+#include "engine/Resources.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ObjectFactory.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string_view> ExtensionsOf(AssetKind kind) {
+    switch (kind) {
+        case AssetKind::Template: return {".json"};
+        case AssetKind::Sprite: return {".svg", ".png"};
+        case AssetKind::AudioClip: return {".wav"};
+    }
+    return {};
+}
+
+std::uint32_t ReadLittle32(const unsigned char* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+// The length of a PCM WAV file in seconds, or a negative number if it is not one.
+float WavLength(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), 12)) return -1;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1;
+    std::uint32_t byteRate = 0;
+    unsigned char chunk[8];
+    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+        const std::uint32_t size = ReadLittle32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            std::array<unsigned char, 16> format{};
+            if (size < 16 || !in.read(reinterpret_cast<char*>(format.data()), 16)) return -1;
+            byteRate = ReadLittle32(format.data() + 8);
+            in.seekg(size - 16 + (size & 1), std::ios::cur);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (byteRate == 0) return -1;
+            return static_cast<float>(size) / static_cast<float>(byteRate);
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+ResourceRequest::ResourceRequest(AssetKind kind, std::string path, std::int64_t readyFrame)
+    : m_kind(kind), m_path(std::move(path)), m_readyFrame(readyFrame) {}
+
+bool ResourceRequest::IsDone() const {
+    return m_loaded || Engine::Current().frameCount >= m_readyFrame;
+}
+
+std::shared_ptr<Asset> ResourceRequest::GetAsset() {
+    if (!m_loaded) {
+        m_asset = Resources::Current().LoadKind(m_kind, m_path);
+        m_loaded = true;
+    }
+    return m_asset;
+}
+
+Resources& Resources::Current() { return Engine::Current().GetResources(); }
+
+Resources::Resources(std::vector<fs::path> roots) : m_roots(std::move(roots)) {}
+
+std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view path) const {
+    // Resource paths are names inside the asset roots: no way out of them.
+    if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos ||
+        path.find('\\') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const fs::path& root : m_roots) {
+        for (std::string_view extension : ExtensionsOf(kind)) {
+            fs::path candidate = root / "Resources" / (std::string(path) + std::string(extension));
+            std::error_code error;
+            if (fs::is_regular_file(candidate, error)) return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> Resources::SceneFile(int index) const {
+    for (const fs::path& root : m_roots) {
+        fs::path candidate = root / "Scenes" / ("Scene" + std::to_string(index) + ".json");
+        std::error_code error;
+        if (fs::is_regular_file(candidate, error)) return candidate;
+    }
+    return std::nullopt;
+}
+
+int Resources::SceneCount() const {
+    int count = 0;
+    while (SceneFile(count)) ++count;
+    return count;
+}
+
+void Resources::ReportOnce(const std::string& key, const std::string& message) {
+    if (m_reported.insert(key).second) Log::Problem(message);
+}
+
+std::shared_ptr<Asset> Resources::LoadKind(AssetKind kind, std::string_view path) {
+    std::optional<fs::path> file = FindFile(kind, path);
+    if (!file) return nullptr;
+    return Read(kind, std::string(path), *file);
+}
+
+std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
+                                       const fs::path& file) {
+    ++m_readCount;
+    switch (kind) {
+        case AssetKind::Sprite:
+            return std::make_shared<Sprite>(path, file);
+        case AssetKind::AudioClip: {
+            const float length = WavLength(file);
+            if (length < 0) {
+                ReportOnce(file.string(), file.string() + ": not a readable WAV sound; skipped");
+                return nullptr;
+            }
+            return std::make_shared<AudioClip>(path, file, length);
+        }
+        case AssetKind::Template: {
+            // A template that names itself, directly or not, would never finish building.
+            if (m_templateDepth > 16) {
+                ReportOnce(file.string(), file.string() + ": templates nest too deep (a cycle?)");
+                return nullptr;
+            }
+            std::ifstream in(file, std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+            if (root.is_discarded()) {
+                ReportOnce(file.string(), file.string() + ": not valid JSON; template not loaded");
+                return nullptr;
+            }
+            ++m_templateDepth;
+            try {
+                ObjectFactory::Validate(root, file.string());
+            } catch (const LoadError& error) {
+                --m_templateDepth;
+                ReportOnce(file.string(), std::string(error.what()) + "; template not loaded");
+                return nullptr;
+            }
+            --m_templateDepth;
+            return std::make_shared<ObjectTemplate>(path, file, std::move(root));
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(AssetKind kind, std::string_view folder) {
+    std::vector<std::string> paths;
+    const std::vector<std::string_view> extensions = ExtensionsOf(kind);
+    for (const fs::path& root : m_roots) {
+        const fs::path base = root / "Resources";
+        std::error_code error;
+        const fs::path directory = base / std::string(folder);
+        if (folder.find("..") != std::string_view::npos || !fs::is_directory(directory, error)) {
+            continue;
+        }
+        for (const auto& entry : fs::recursive_directory_iterator(directory, error)) {
+            if (!entry.is_regular_file()) continue;
+            const std::string extension = entry.path().extension().string();
+            if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
+            fs::path relative = fs::relative(entry.path(), base, error);
+            relative.replace_extension();
+            paths.push_back(relative.generic_string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+    std::vector<std::shared_ptr<Asset>> assets;
+    for (const std::string& path : paths) {
+        if (auto asset = LoadKind(kind, path)) assets.push_back(std::move(asset));
+    }
+    return assets;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsyncKind(AssetKind kind, std::string_view path) {
+    return std::make_shared<ResourceRequest>(kind, std::string(path),
+                                             Engine::Current().frameCount + m_requestFrames);
+}
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Asset.h"
+
+namespace engine {
+
+// An asynchronous load. Reading the asset of a request that is not done yet finishes the
+// load first.
+class ResourceRequest {
+public:
+    ResourceRequest(AssetKind kind, std::string path, std::int64_t readyFrame);
+    bool IsDone() const;
+    std::shared_ptr<Asset> GetAsset();
+
+private:
+    AssetKind m_kind;
+    std::string m_path;
+    std::int64_t m_readyFrame;
+    bool m_loaded = false;
+    std::shared_ptr<Asset> m_asset;
+};
+
+// Loads assets by resource path from one or more asset roots (the source tree's assets and
+// the ones generated at build time): "<root>/Resources/<path>.<ext>". Nothing is cached here;
+// the game keeps its own template cache.
+class Resources {
+public:
+    static Resources& Current();
+
+    explicit Resources(std::vector<std::filesystem::path> roots);
+    const std::vector<std::filesystem::path>& Roots() const { return m_roots; }
+
+    template <class T>
+    static std::shared_ptr<T> Load(std::string_view path) {
+        return std::static_pointer_cast<T>(Current().LoadKind(T::kKind, path));
+    }
+    template <class T>
+    static std::vector<std::shared_ptr<T>> LoadAll(std::string_view folder) {
+        std::vector<std::shared_ptr<T>> typed;
+        for (auto& asset : Current().LoadAllKind(T::kKind, folder)) {
+            typed.push_back(std::static_pointer_cast<T>(asset));
+        }
+        return typed;
+    }
+    template <class T>
+    static std::shared_ptr<ResourceRequest> LoadAsync(std::string_view path) {
+        return Current().LoadAsyncKind(T::kKind, path);
+    }
+
+    // Null when there is no asset of that kind at the path, or it cannot be read (which is
+    // reported once per path).
+    std::shared_ptr<Asset> LoadKind(AssetKind kind, std::string_view path);
+    std::vector<std::shared_ptr<Asset>> LoadAllKind(AssetKind kind, std::string_view folder);
+    std::shared_ptr<ResourceRequest> LoadAsyncKind(AssetKind kind, std::string_view path);
+
+    std::optional<std::filesystem::path> FindFile(AssetKind kind, std::string_view path) const;
+    std::optional<std::filesystem::path> SceneFile(int index) const;
+    int SceneCount() const;
+
+    // How many asynchronous-load frames a request takes (0: done at once).
+    void SetRequestFrames(int frames) { m_requestFrames = frames; }
+    // Files read so far; lets tests see that a template is read from storage once.
+    std::size_t ReadCount() const { return m_readCount; }
+
+private:
+    std::shared_ptr<Asset> Read(AssetKind kind, const std::string& path,
+                                const std::filesystem::path& file);
+    void ReportOnce(const std::string& key, const std::string& message);
+
+    std::vector<std::filesystem::path> m_roots;
+    int m_requestFrames = 0;
+    std::size_t m_readCount = 0;
+    std::set<std::string> m_reported;
+    int m_templateDepth = 0;
+};
+
+}  // namespace engine

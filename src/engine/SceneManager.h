@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace engine {
+
+enum class LoadSceneMode { Single, Additive };
+
+// An asynchronous scene load. Its progress climbs to 0.9 while the scene loads and stays
+// there while activation is held back; once allowed, the scene becomes active some frames
+// later and the operation is done.
+class AsyncOperation {
+public:
+    float Progress() const { return m_progress; }
+    bool IsDone() const { return m_done; }
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneManager;
+    int m_scene = 0;
+    LoadSceneMode m_mode = LoadSceneMode::Single;
+    int m_framesLoading = 0;
+    int m_framesAllowed = 0;
+    float m_progress = 0;
+    bool m_done = false;
+};
+
+// The build's scenes, by number ("Scenes/Scene<N>.json"). A single-mode switch destroys every
+// root that is not kept alive and builds the new scene's roots.
+class SceneManager {
+public:
+    static SceneManager& Current();
+
+    // The switch happens in this frame's scene bookkeeping, not inside the call.
+    static void LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int index,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static int ActiveSceneIndex();
+
+    // Frames the headless loader takes to reach 0.9, and frames between allowing activation
+    // and the scene becoming active (both 0 by default: everything as soon as possible).
+    void SetLoadFrames(int frames) { m_loadFrames = frames; }
+    void SetActivationFrames(int frames) { m_activationFrames = frames; }
+
+    // Builds a scene at once. False (with one clear message) if it cannot be read.
+    bool LoadNow(int index, LoadSceneMode mode);
+    // The per-frame bookkeeping: pending switches, then asynchronous loads.
+    void Tick();
+
+private:
+    struct PendingSwitch {
+        int index;
+        LoadSceneMode mode;
+    };
+
+    std::optional<PendingSwitch> m_pending;
+    std::vector<std::shared_ptr<AsyncOperation>> m_loads;
+    int m_active = -1;
+    int m_loadFrames = 0;
+    int m_activationFrames = 0;
+};
+
+}  // namespace engine

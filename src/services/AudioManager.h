@@ -1,0 +1,43 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "character/SpeedStep.h"
+#include "core/ManagerBase.h"
+#include "engine/Asset.h"
+#include "engine/AudioSource.h"
+#include "services/AudioClipType.h"
+
+// The game's four sounds on four audio sources of the game manager's object: looping music,
+// one-shot coins, and the car and breathing channels that follow the speed step.
+class AudioManager : public ManagerBase<AudioManager> {
+public:
+    void Init() override;
+    void Update() override {}
+    void Clear() override;
+
+    void PlayBackground(AudioClipType type);
+    void StopPlayBackground();
+    void PlayAudioShot(AudioClipType type);
+    void PlayAudioNormal1(AudioClipType type);
+    void StopAudioNormal1(AudioClipType type = AudioClipType::NONE);
+    void PlayAudioNormal2(AudioClipType type);
+    void StopAudioNormal2(AudioClipType type = AudioClipType::NONE);
+    void CharacterRun(SpeedStep step);
+
+    engine::Ref<engine::AudioSource> AudioSourceShot;
+    engine::Ref<engine::AudioSource> AudioSourceBackground;
+    engine::Ref<engine::AudioSource> AudioSourceNormal1;
+    engine::Ref<engine::AudioSource> AudioSourceNormal2;
+    std::optional<std::map<AudioClipType, std::shared_ptr<engine::AudioClip>>> ClipDic;
+    AudioClipType CurBackgroundClipType = AudioClipType::NONE;
+    AudioClipType CurNormalClipType1 = AudioClipType::NONE;
+    AudioClipType CurNormalClipType2 = AudioClipType::NONE;
+    AudioClipType CurShotClipType = AudioClipType::NONE;
+
+private:
+    friend class ManagerBase<AudioManager>;
+    AudioManager() = default;
+};

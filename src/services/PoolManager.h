@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "core/ManagerBase.h"
+#include "services/PoolObject.h"
+
+class PoolManager : public ManagerBase<PoolManager> {
+public:
+    void Init() override;
+    void Update() override;
+    void Clear() override;
+    PoolObject* GetObejct(const std::string& path, float recycleTimer);
+    bool RecycleObjecy(PoolObject* poolObject);
+
+private:
+    friend class ManagerBase<PoolManager>;
+    PoolManager() = default;
+};

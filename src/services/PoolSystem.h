@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "services/PoolObject.h"
+
+// The object pool, keyed by template path. Owns every PoolObject; callers get plain pointers
+// that stay valid while the pool is initialised.
+class PoolSystem {
+public:
+    static void Init();
+    static void Update();
+    static void Clear();
+    static PoolObject* GetObejct(const std::string& path, float recycleTimer);
+    static bool RecycleObjecy(PoolObject* poolObject);
+
+    static bool IsInit() { return m_init; }
+    static std::size_t ActiveCount();
+    static std::size_t InactiveCount();
+
+private:
+    static inline std::unordered_map<std::string, std::vector<std::unique_ptr<PoolObject>>> m_inactiveDic;
+    static inline std::vector<std::unique_ptr<PoolObject>> m_activeList;
+    static inline bool m_init = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/ManagerBase.h"
+#include "engine/Camera.h"
+#include "ui/UIPanel.h"
+#include "ui/UIPanelType.h"
+
+class UIManager : public ManagerBase<UIManager> {
+public:
+    void Init() override;
+    void Update() override {}
+    void Clear() override;
+
+    void ShowUIPanel(UIPanelType type);
+    UIPanel* GetTopUIPanel();
+
+    engine::Ref<engine::Camera> UICamera;
+
+private:
+    friend class ManagerBase<UIManager>;
+    UIManager() = default;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Canvas.h"
+#include "ui/UIPanel.h"
+
+// The panel registry and the layered panel stack. Every change of screen is one
+// ShowUIPanel(type); the layers decide what is hidden.
+class UISystem {
+public:
+    // Maps keep the order in which entries were added, which is the panels' set-up order.
+    using PathMap = std::vector<std::pair<UIPanelType, std::string>>;
+    using PanelMap = std::vector<std::pair<UIPanelType, std::unique_ptr<UIPanel>>>;
+
+    static void Init(std::optional<PathMap> pathDic, std::optional<PanelMap> panelDic,
+                     engine::Ref<engine::Canvas> root);
+    static void ShowUIPanel(UIPanelType type);
+    static UIPanel* GetTopUIPanel();
+    static void Clear();
+
+    static bool IsInit();
+    static UIPanel* PanelOf(UIPanelType type);
+    // The shown panels, bottom to top.
+    static std::vector<UIPanelType> StackTypes();
+};

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestAssets.h"
+#include "engine/Animator.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ObjectFactory.h"
+#include "engine/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+
+namespace {
+
+class DataLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Log::SetProblemSink([this](std::string_view line) { problems.emplace_back(line); });
+    }
+    void TearDown() override { engine::Log::SetProblemSink(nullptr); }
+
+    std::shared_ptr<engine::ObjectTemplate> Load(const std::string& path) {
+        return engine::Resources::Load<engine::ObjectTemplate>(path);
+    }
+
+    TestAssets assets;
+    engine::Engine engine{assets.Options()};
+    std::vector<std::string> problems;
+};
+
+TEST_F(DataLoadingTest, ATemplateBuildsItsWholeHierarchy) {
+    assets.Write("Resources/Prefabs/Panel.json", R"({
+      "name": "Panel", "rect": [10, 20, 300, 400],
+      "components": [{"type": "Image", "color": "#ff0000"}],
+      "children": [
+        {"name": "Title", "rect": [5, 5, 100, 40],
+         "components": [{"type": "Text", "text": "开始游戏", "fontSize": 40, "align": "left"}]},
+        {"name": "Go", "active": false, "components": [{"type": "Button"}],
+         "children": [{"name": "Bar", "components": [{"type": "Slider", "min": 0, "max": 100, "value": 50}]}]}
+      ]})");
+    auto objectTemplate = Load("Prefabs/Panel");
+    ASSERT_TRUE(objectTemplate);
+    auto panel = engine::Instantiate(*objectTemplate);
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->FindChild("Title")->GetComponent<engine::Text>()->text(), "开始游戏");
+    EXPECT_EQ(panel->FindChild("Title")->GetComponent<engine::RectTransform>()->CanvasRect(),
+              (engine::Rect{15, 25, 100, 40}));
+    EXPECT_FALSE(panel->FindChild("Go")->ActiveSelf());
+    EXPECT_EQ(panel->FindChild("Go/Bar")->GetComponent<engine::Slider>()->value(), 50.0f);
+    EXPECT_TRUE(problems.empty());
+}
+
+// Broken data is one clear message naming the file and the key, and nothing is loaded.
+TEST_F(DataLoadingTest, BrokenTemplatesAreReportedWithFileAndKey) {
+    struct Case {
+        std::string text;
+        std::string expectedKey;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "A", "components": [{"type": "Wobble"}]})", "components[0].type: unknown component type \"Wobble\""},
+        {R"({"components": []})", "name: missing"},
+        {R"({"name": "A", "children": [{"name": "B", "rect": [1, 2]}]})", "children[0].rect: expected a list of 4 numbers"},
+        {R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})", "components[0].fontSize: expected a whole number"},
+        {R"({"name": "A", "components": [{"type": "Image", "color": "red"}]})", "components[0].color: expected a colour"},
+        {R"({"name": "A",)", "not valid JSON"},
+        {R"({"name": "A", "template": "Prefabs/Broken"})", "template"},
+    };
+    int index = 0;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        const std::string path = "Prefabs/Broken" + std::to_string(index++);
+        assets.Write("Resources/" + path + ".json", test.text);
+        problems.clear();
+        EXPECT_FALSE(Load(path));
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems.back().find(path + ".json"), std::string::npos) << problems.back();
+        EXPECT_NE(problems.back().find(test.expectedKey), std::string::npos) << problems.back();
+    }
+}
+
+TEST_F(DataLoadingTest, ATemplateThatContainsItselfIsRefused) {
+    assets.Write("Resources/Prefabs/Loop.json", R"({"name": "A", "children": [{"template": "Prefabs/Loop"}]})");
+    EXPECT_FALSE(Load("Prefabs/Loop"));
+    EXPECT_FALSE(problems.empty());
+}
+
+TEST_F(DataLoadingTest, AMissingPictureIsReportedAndTheTemplateStillLoads) {
+    assets.Write("Resources/Prefabs/Pic.json",
+                 R"({"name": "Pic", "components": [{"type": "Image", "sprite": "UI/Nothing"}]})");
+    auto objectTemplate = Load("Prefabs/Pic");
+    ASSERT_TRUE(objectTemplate);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems.front().find("UI/Nothing"), std::string::npos);
+}
+
+TEST_F(DataLoadingTest, ResourcePathsCannotLeaveTheAssetRoots) {
+    assets.Write("Secret.json", R"({"name": "secret"})");
+    EXPECT_FALSE(Load("../Secret"));
+    EXPECT_FALSE(Load("/etc/passwd"));
+}
+
+TEST_F(DataLoadingTest, AnimatorStatesFollowTheirIntegerParameter) {
+    assets.Write("Resources/Pics/A.svg", "<svg/>");
+    assets.Write("Resources/Pics/B.svg", "<svg/>");
+    assets.Write("Resources/Prefabs/Runner.json", R"({
+      "name": "Runner", "components": [
+        {"type": "SpriteRenderer", "sprite": "Pics/A"},
+        {"type": "Animator", "parameters": {"Move": 0}, "states": [
+          {"name": "Idle", "when": {"Move": 0}, "frames": ["Pics/A"], "fps": 2},
+          {"name": "Run", "when": {"Move": 1}, "frames": ["Pics/A", "Pics/B"], "fps": 10}]}]})");
+    auto runner = engine::Instantiate(*Load("Prefabs/Runner"));
+    auto* animator = runner->GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->CurrentStateName(), "Idle");
+    animator->SetInteger("Move", 1);
+    EXPECT_EQ(animator->CurrentStateName(), "Run");
+    animator->SetInteger("Move", 7);
+    EXPECT_EQ(animator->CurrentStateName(), "");
+}
+
+TEST_F(DataLoadingTest, ButtonListenersRunInOrderOverASnapshot) {
+    auto object = engine::GameObject::Create("button");
+    auto& button = object->AddComponent<engine::Button>();
+    std::vector<int> calls;
+    button.AddListener([&] {
+        calls.push_back(1);
+        button.RemoveAllListeners();
+        button.AddListener([&] { calls.push_back(3); });
+    });
+    button.AddListener([&] { calls.push_back(2); });
+    button.Click();
+    button.Click();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
