@@ -44,11 +44,15 @@ public:
     }
 
     static void CallEvent(EventType type, Args... args) {
-        if (!m_isInit) Init();
+        if (!m_isInit) [[unlikely]] Init();
         Slot& slot = SlotOf(type);
         if (!slot.present) return;
-        SharedList snapshot = slot.list;
-        for (const auto& handler : snapshot.Get().Handlers()) handler.invoke(handler.receiver, args...);
+        const SharedList snapshot = slot.list;
+        const auto& handlers = snapshot.Get().Handlers();
+        const auto* handler = handlers.data();
+        for (const auto* end = handler + handlers.size(); handler != end; ++handler) {
+            handler->invoke(handler->receiver, args...);
+        }
     }
 
     static void Clear() {

@@ -19,13 +19,13 @@ class Behaviour;
 class GameObject;
 
 struct EngineOptions {
-    std::vector<std::filesystem::path> assetRoots;
+    std::vector<std::filesystem::path> assetRoots{};
     // Headless loading speeds; see SceneManager and Resources.
     int sceneLoadFrames = 0;
     int sceneActivationFrames = 0;
     int resourceRequestFrames = 0;
     // The progress store; an in-memory one when none is given.
-    std::shared_ptr<PreferenceStore> preferences;
+    std::shared_ptr<PreferenceStore> preferences{};
 };
 
 // The engine: the scene graph, the frame loop and the services behind it. One exists at a

@@ -12,6 +12,7 @@ struct InboundMessage {
     std::string objectName;
     std::string operation;
     std::string text;
+    bool operator==(const InboundMessage&) const = default;
 };
 
 // Messages may be posted from any thread (a JNI callback arrives on the Java side's thread);

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "core/EventManager.h"
+#include "core/EventSystem.h"
+#include "core/GameError.h"
+
+// Counts every allocation of this test program, to show that raising allocates nothing.
+// (The replacement pairs malloc with free; GCC cannot see that through the inlining.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> g_allocations{0};
+void* operator new(std::size_t size) {
+    ++g_allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+
+namespace {
+
+struct Listener {
+    void OnFloat(float value) { calls.push_back("float " + std::to_string(value)); }
+    void OnInt(int value) { calls.push_back("int " + std::to_string(value)); }
+    void OnPlain() { calls.push_back("plain"); }
+    std::vector<std::string>& calls;
+};
+
+class EventBusTest : public ::testing::Test {
+protected:
+    // The tables are class-level; empty them so a run of the whole program in one process
+    // never calls into a listener of an earlier test.
+    void TearDown() override {
+        EventSystem<>::Clear();
+        EventSystem<int>::Clear();
+        EventSystem<float>::Clear();
+        EventSystem<std::string>::Clear();
+        EventSystem<std::string, MyAction<>, MyAction<>>::Clear();
+    }
+    EventManager& bus = *EventManager::Instance();
+    std::vector<std::string> calls;
+    Listener listener{calls};
+    MyAction<float> OnFloat() { return MyAction<float>::Bind<&Listener::OnFloat>(&listener); }
+    MyAction<int> OnInt() { return MyAction<int>::Bind<&Listener::OnInt>(&listener); }
+};
+
+TEST_F(EventBusTest, HandlersMadeSeparatelyForTheSameReceiverAndOperationAreEqual) {
+    EXPECT_EQ(OnFloat(), OnFloat());
+    Listener other{calls};
+    EXPECT_FALSE(OnFloat() == MyAction<float>::Bind<&Listener::OnFloat>(&other));
+    auto closure = MyAction<>::From([] {});
+    auto copy = closure;
+    EXPECT_EQ(closure, copy);
+    EXPECT_FALSE(closure == MyAction<>::From([] {}));
+}
+
+TEST_F(EventBusTest, AddedTwiceIsCalledTwiceAndOneRemovalLeavesOne) {
+    bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    bus.CallEvent<float>(EventType::DYNAMIC_SPEED, 1.5f);
+    EXPECT_EQ(calls.size(), 2u);
+    bus.RemoveEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    calls.clear();
+    bus.CallEvent<float>(EventType::DYNAMIC_SPEED, 1.5f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"float 1.500000"}));
+}
+
+TEST_F(EventBusTest, AnEmptiedKeyStaysRaisesNothingAndCanBeFilledAgain) {
+    bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    bus.RemoveEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    bus.CallEvent<float>(EventType::DYNAMIC_SPEED, 1);
+    EXPECT_NO_THROW(bus.RemoveEvent(EventType::DYNAMIC_SPEED, OnFloat()));
+    bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    bus.CallEvent<float>(EventType::DYNAMIC_SPEED, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"float 2.000000"}));
+}
+
+// Each payload signature is a table of its own.
+TEST_F(EventBusTest, SignaturesDoNotShareTables) {
+    bus.AddEvent(EventType::DYNAMIC_COIN, OnFloat());
+    bus.CallEvent<int>(EventType::DYNAMIC_COIN, 7);
+    EXPECT_TRUE(calls.empty());
+    try {
+        bus.RemoveEvent(EventType::DYNAMIC_COIN, OnInt());
+        FAIL() << "removing from a key the int table never held must fail";
+    } catch (const GameError& error) {
+        EXPECT_STREQ(error.what(), "error!");
+    }
+}
+
+TEST_F(EventBusTest, RaisingBeforeAnySubscriptionDoesNothingAndCreatesTheTable) {
+    EXPECT_FALSE(EventSystem<std::string>::IsInit());
+    EventSystem<std::string>::CallEvent(EventType::NOEN, "x");
+    EXPECT_TRUE(EventSystem<std::string>::IsInit());
+}
+
+TEST_F(EventBusTest, ARaiseWorksOnTheListAsItWasWhenItBegan) {
+    Listener late{calls};
+    auto addLate = MyAction<>::From([&] {
+        calls.push_back("first");
+        bus.AddEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&late));
+        bus.RemoveEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&listener));
+    });
+    bus.AddEvent(EventType::RUN_ABANDON, addLate);
+    bus.AddEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&listener));
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "plain"}));
+    calls.clear();
+    bus.RemoveEvent(EventType::RUN_ABANDON, addLate);
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain"})) << "the late handler only";
+}
+
+TEST_F(EventBusTest, AThrowingHandlerEndsTheRaise) {
+    bus.AddEvent(EventType::MAIN_CLICK_SPEED, MyAction<>::From([] { throw GameError("error!"); }));
+    bus.AddEvent(EventType::MAIN_CLICK_SPEED, MyAction<>::Bind<&Listener::OnPlain>(&listener));
+    EXPECT_THROW(bus.CallEvent(EventType::MAIN_CLICK_SPEED), GameError);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(EventBusTest, ThreeValuePayloadsTravelWhole) {
+    std::string shown;
+    bus.AddEvent(EventType::SHOWMESSAGE,
+                 MyAction<std::string, MyAction<>, MyAction<>>::From(
+                     [&](std::string text, MyAction<> confirm, MyAction<>) {
+                         shown = text;
+                         confirm();
+                     }));
+    bool confirmed = false;
+    bus.CallEvent<std::string, MyAction<>, MyAction<>>(
+        EventType::SHOWMESSAGE, "挑战失败!\n请继续努力!", MyAction<>::From([&] { confirmed = true; }),
+        MyAction<>());
+    EXPECT_EQ(shown, "挑战失败!\n请继续努力!");
+    EXPECT_TRUE(confirmed);
+}
+
+TEST_F(EventBusTest, RaisingAllocatesNothingWhileNoHandlerChangesTheList) {
+    for (int i = 0; i < 3; ++i) bus.AddEvent(EventType::DYNAMIC_STAMINA, OnFloat());
+    calls.reserve(1000);
+    bus.CallEvent<float>(EventType::DYNAMIC_STAMINA, 1);
+    calls.clear();
+    struct Counter {
+        void On(float) { ++count; }
+        int count = 0;
+    } counter;
+    bus.AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS, MyAction<float>::Bind<&Counter::On>(&counter));
+    const long before = g_allocations.load();
+    for (int i = 0; i < 1000; ++i) bus.CallEvent<float>(EventType::DYNAMIC_SPRINT_PROGRESS, 1);
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(counter.count, 1000);
+}
+
+// A receiver that does not live for the whole run holds its subscription in a ScopedEvent.
+TEST_F(EventBusTest, AScopedSubscriptionEndsWithItsOwner) {
+    {
+        ScopedEvent<> subscription(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&listener));
+        bus.CallEvent(EventType::RUN_ABANDON);
+    }
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_EQ(calls, (std::vector<std::string>{"plain"}));
+}
+
+}  // namespace
