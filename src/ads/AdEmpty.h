@@ -57,6 +57,8 @@ public:
     void Btn_CloseNativeAd();
 
     platformName CurrentPlateform() const { return plateform; }
+    // The store is one for the whole program, host or not (plat asks before a host exists).
+    static platformName Plateform() { return plateform; }
     engine::GameObject* LoopDialog();
     engine::GameObject* RewardDialog();
     engine::Text* DialogText();
@@ -67,7 +69,12 @@ public:
     MyAction<> onReward;
 
 private:
+    // Tests reach the loop-dialog offer, which nothing in the game calls yet.
+    friend class AdEmptyTestAccess;
     void ShowLoopDialog();
+    // The dialog's own object, wiring its two buttons the first time it is found.
+    engine::GameObject* FindDialog(engine::Ref<engine::GameObject>& stored, const char* path,
+                                   void (AdEmpty::*onNo)(), void (AdEmpty::*onYes)());
 
     bool AdTag = false;
     static inline platformName plateform = platformName::VIVO;

@@ -4,6 +4,7 @@
 #include "ads/plat.h"
 #include "core/GameStart.h"
 #include "engine/ObjectFactory.h"
+#include "services/ServiceComponents.h"
 
 void RegisterGameComponents() {
     using engine::GameObject;
@@ -14,4 +15,5 @@ void RegisterGameComponents() {
         "AdEmpty", [](GameObject& object, const JsonReader&) { object.AddComponent<AdEmpty>(); });
     engine::ObjectFactory::Register(
         "plat", [](GameObject& object, const JsonReader&) { object.AddComponent<plat>(); });
+    RegisterServiceComponents();
 }

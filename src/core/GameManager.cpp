@@ -59,15 +59,15 @@ void GameManager::DoSomething() {
 
 void GameManager::Update() {
     if (isPause) return;
-    // A manager that failed to initialise stays empty; the frame goes on without it.
-    if (!m_effectMgr) return;
-    m_uiMgr->Update();
-    m_sceneMgr->Update();
-    m_eventMgr->Update();
-    m_characterMgr->Update();
-    m_poolMgr->Update();
-    m_audioMgr->Update();
-    m_effectMgr->Update();
+    // When a manager's Init failed, the ones after it were never made; the frame goes on
+    // with those that exist.
+    if (m_uiMgr) m_uiMgr->Update();
+    if (m_sceneMgr) m_sceneMgr->Update();
+    if (m_eventMgr) m_eventMgr->Update();
+    if (m_characterMgr) m_characterMgr->Update();
+    if (m_poolMgr) m_poolMgr->Update();
+    if (m_audioMgr) m_audioMgr->Update();
+    if (m_effectMgr) m_effectMgr->Update();
 }
 
 void GameManager::Clear() {

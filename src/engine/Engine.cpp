@@ -135,7 +135,8 @@ void Engine::AwakeSubtree(GameObject& object) {
     collect(object);
     for (const Ref<GameObject>& ref : objects) {
         if (!ref || !ref->ActiveInHierarchy()) continue;
-        for (std::size_t i = 0; i < ref->Components().size(); ++i) {
+        // An Awake may destroy its own object (a second ad host does): stop at once then.
+        for (std::size_t i = 0; ref && i < ref->Components().size(); ++i) {
             auto* behaviour = dynamic_cast<Behaviour*>(ref->Components()[i].get());
             if (!behaviour || behaviour->m_awoken) continue;
             behaviour->m_awoken = true;

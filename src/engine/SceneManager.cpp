@@ -76,8 +76,10 @@ void SceneManager::Tick() {
         if (operation->m_progress < 0.9f) {
             ++operation->m_framesLoading;
             operation->m_progress =
-                std::min(0.9f, 0.9f * static_cast<float>(operation->m_framesLoading) /
-                                   static_cast<float>(std::max(1, m_loadFrames)));
+                operation->m_framesLoading >= m_loadFrames
+                    ? 0.9f
+                    : 0.9f * static_cast<float>(operation->m_framesLoading) /
+                          static_cast<float>(m_loadFrames);
             continue;
         }
         if (!operation->allowSceneActivation) continue;

@@ -1,0 +1,45 @@
+#include "services/EffectManager.h"
+
+#include "character/CharacterManager.h"
+#include "core/EventManager.h"
+#include "services/AudioManager.h"
+#include "services/CoinEffectMotion.h"
+#include "services/PoolManager.h"
+#include "services/PoolSystem.h"
+#include "services/SceneMgr.h"
+
+namespace {
+
+constexpr const char* kCoinEffectPath = "Prefabs/CoinEffect";
+constexpr float kCoinEffectLifetime = 1.0f;
+
+}  // namespace
+
+void EffectManager::Init() {
+    const auto handler = MyAction<>::Bind<&EffectManager::CreateCoinEffect>(this);
+    // Initialising again must not make two coins per tap.
+    if (EventSystem<>::HasKey(EventType::MAIN_CLICK_SPEED)) {
+        EventManager::Instance()->RemoveEvent(EventType::MAIN_CLICK_SPEED, handler);
+    }
+    EventManager::Instance()->AddEvent(EventType::MAIN_CLICK_SPEED, handler);
+}
+
+void EffectManager::CreateCoinEffect() {
+    if (SceneMgr::Instance()->SceneType != SceneType::MAIN) return;
+    CharacterManager* characters = CharacterManager::Instance();
+    if (characters->IsRunning()) return;
+    if (!CharacterTran && characters->CharacterPlayer) {
+        CharacterTran = characters->CharacterPlayer->CharacterTran;
+    }
+    // No runner to hang the coin on: no coin and no sound, as for any failed effect.
+    if (!CharacterTran) return;
+
+    // Coins whose second is over go back to the pool first, so a player tapping for an hour
+    // keeps reusing the same few dozen objects instead of making one per tap.
+    PoolSystem::RecycleExpired(kCoinEffectPath);
+    PoolObject* coin = PoolManager::Instance()->GetObejct(kCoinEffectPath, kCoinEffectLifetime);
+    engine::GameObject* object = coin->go.Get();
+    if (object->Parent() != CharacterTran.Get()) object->SetParent(CharacterTran.Get(), true);
+    if (auto* motion = object->GetComponent<CoinEffectMotion>()) motion->Restart();
+    AudioManager::Instance()->PlayAudioShot(AudioClipType::GETCOIN);
+}

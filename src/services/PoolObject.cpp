@@ -1,0 +1,31 @@
+#include "services/PoolObject.h"
+
+#include "core/GameError.h"
+#include "engine/Time.h"
+
+PoolObject::PoolObject(std::string path, engine::Ref<engine::GameObject> object, float lifetime) {
+    if (lifetime == 0 || path.empty()) throw GameError("PoolOject.Init() error!");
+    recycleTimer = lifetime;
+    prefabPath = std::move(path);
+    go = std::move(object);
+    timer = 0;
+    init = true;
+}
+
+void PoolObject::ResetData() {
+    init = true;
+    timer = 0;
+    if (go) go->SetActive(true);
+}
+
+void PoolObject::Recycle() {
+    init = false;
+    timer = 0;
+    if (go) go->SetActive(false);
+}
+
+void PoolObject::Update() {
+    if (!init) return;
+    timer += engine::Time::DeltaTime();
+    if (timer >= recycleTimer) Recycle();
+}
