@@ -39,6 +39,9 @@ public:
     engine::Ref<engine::GameObject> CharacterTran;
 
 private:
+    // Moves the current car's bonuses off the levels and the new car's on (nine events).
+    void SwapCurCar(int number);
+
     bool m_isAlive = false;
     bool m_isFirstOpen = true;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "character/SpeedStep.h"
+#include "core/EventSystem.h"
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 
 // Turns the speed step into the animator's integer parameter "Move". Subscribes to
-// DYNAMIC_SPEEDSTEP when built, for the whole run.
+// DYNAMIC_SPEEDSTEP when built, for as long as it lives (the player's lives for the whole run).
 class CharacterAnimator {
 public:
     // Fails with "CharacterAnimator() error!" when there is no animator.
@@ -14,4 +17,6 @@ public:
 
 private:
     engine::Ref<engine::Animator> m_animator;
+    // Declared after the animator: the bus lets go of us before the animator reference goes.
+    std::unique_ptr<ScopedEvent<SpeedStep>> m_speedStepSubscription;
 };

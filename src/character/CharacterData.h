@@ -11,6 +11,10 @@
 // when the value did not change: listeners rely on being told again.
 class CharacterData {
 public:
+    // Owned cars are saved in this many slots; there are as many cars, numbered from 0.
+    static constexpr int kCarSlots = 3;
+    static constexpr int kCarCount = 3;
+
     explicit CharacterData(std::shared_ptr<CharacterConfigData> config);
 
     // Reads the ten progress keys of the preference store (raising ten events), and starts
@@ -23,10 +27,15 @@ public:
     void SetCurRunLevel(int value) { m_curRunLevel = value; }
     const CharacterConfigData& ConfigData() const { return *m_configData; }
     const std::shared_ptr<CharacterConfigData>& ConfigDataPtr() const { return m_configData; }
-    void SetConfigData(std::shared_ptr<CharacterConfigData> config) { m_configData = std::move(config); }
+    void SetConfigData(std::shared_ptr<CharacterConfigData> config) {
+        m_configData = std::move(config);
+    }
     const std::vector<int>& HaveCarList() const { return m_haveCarList; }
     std::vector<int>& MutableHaveCarList() { return m_haveCarList; }
     void SetHaveCarList(std::vector<int> list) { m_haveCarList = std::move(list); }
+    bool IsHaveCar(int number) const;
+    // Records a bought car so that it is among the saved slots (slot k holds car k).
+    void AddHaveCar(int number);
 
     int CurCarNumber() const { return m_curCarNumber; }
     void SetCurCarNumber(int value);  // SELECTCAR
@@ -47,7 +56,8 @@ public:
     int SprintLevel_Dynamic() const { return m_sprintLevel_dynamic; }
     void SetSprintLevel_Dynamic(int value);  // UPGRADE_SPRINTLEVEL
     float SprintProgress_Dynamic() const { return m_sprintProgress_dynamic; }
-    void SetSprintProgress_Dynamic(float value);  // within the gauge's range; DYNAMIC_SPRINT_PROGRESS
+    // Held within the gauge's range; DYNAMIC_SPRINT_PROGRESS.
+    void SetSprintProgress_Dynamic(float value);
 
     // Levels turned into amounts, in 32-bit float arithmetic (Sprint_Value in integers).
     float Speed_Value() const;
@@ -57,6 +67,8 @@ public:
 
     // coins + amount, held at the largest int instead of overflowing (and at 0 below).
     static int AddSaturated(int coins, int amount);
+    // level + bonus, held within the int range (levels read from the store are unchecked).
+    static int AddLevel(int level, int bonus);
 
 private:
     int m_curRunLevel = 0;

@@ -36,8 +36,15 @@ public:
     ::Character* Character = nullptr;
 
 private:
+    // The run as long as the current call lasts; empty while it is being built, and for a
+    // run that no shared pointer owns.
+    std::shared_ptr<RunObject> KeepAlive() { return weak_from_this().lock(); }
+
     float m_CurChallegeTimer = 0;
     float m_CurChallegeDistance = 0;
     RunResult m_curRunResult = RunResult::NONE;
+    // Goes with the run, so a give-up raise still walking a list that holds our handler
+    // passes a gone run by. Declared before the subscription, which therefore goes first.
+    std::shared_ptr<RunObject*> m_aliveToken;
     std::unique_ptr<ScopedEvent<>> m_abandonSubscription;
 };
