@@ -1,0 +1,158 @@
+#include "ui/panels/MainPanel.h"
+
+#include <algorithm>
+#include <string>
+
+#include "character/CharacterManager.h"
+#include "core/EventManager.h"
+#include "core/GameError.h"
+#include "engine/SimpleAnimation.h"
+#include "services/ResourceSystem.h"
+#include "services/SceneMgr.h"
+#include "ui/Helper.h"
+#include "ui/NumberFormat.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+void ShowPanel(UIPanelType type) {
+    UIManager::Instance()->ShowUIPanel(type);
+}
+
+}  // namespace
+
+void MainPanel::Show() {
+    UIPanel::Show();
+    SceneMgr::Instance()->SceneType = SceneType::MAIN;
+    CharacterManager::Instance()->ShowCharacterPlayer();
+}
+
+void MainPanel::Hide() {
+    UIPanel::Hide();
+    if (auto& player = CharacterManager::Instance()->CharacterPlayer) player->SetActive(false);
+    HideFireEffect();
+}
+
+void MainPanel::InitData() {
+    GetUIComponents();
+    AddEvents();
+}
+
+void MainPanel::GetUIComponents() {
+    engine::GameObject* root = PanelTran.Get();
+    btn_pause = Helper::FindChild<engine::Button>(root, "BG/Button-Pause");
+    // The setting and auto buttons are in the template but do nothing in this game.
+    btn_setting = Helper::FindChild<engine::Button>(root, "BG/Button-Setting");
+    btn_setting->gameObject().SetActive(false);
+    btn_upgrade = Helper::FindChild<engine::Button>(root, "BG/Button-Upgrade");
+    btn_auto = Helper::FindChild<engine::Button>(root, "BG/Button-Auto");
+    btn_auto->gameObject().SetActive(false);
+    btn_car = Helper::FindChild<engine::Button>(root, "BG/Button-Car");
+    btn_car->AddListener([] { ShowPanel(UIPanelType::CAR); });
+    btn_run = Helper::FindChild<engine::Button>(root, "BG/Button-Run");
+    slider_sprint = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Sprint");
+    slider_stamina = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Stamina");
+    btn_clickAddSpeed =
+        Helper::FindChild<engine::Button>(root, "BG/Empty-Character/Button-ClickAddSpeed");
+    text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Button-RemainCoin/Text-RemainCoin");
+    btn_remainCoin = Helper::FindChild<engine::Button>(root, "BG/Button-RemainCoin");
+    btn_remainCoin->AddListener([this] { ShowUItoAddCoin(); });
+    img_car = Helper::FindChild<engine::Image>(root, "BG/Empty-Character/Image-Car");
+    img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
+    img_fireEffect->gameObject().SetActive(false);
+}
+
+void MainPanel::AddEvents() {
+    btn_pause->AddListener([] { ShowPanel(UIPanelType::PAUSE); });
+    btn_upgrade->AddListener([] { ShowPanel(UIPanelType::UPGRADE); });
+    btn_run->AddListener([this] { ShowChallegeUI(); });
+    btn_clickAddSpeed->AddListener([] {
+        if (auto& player = CharacterManager::Instance()->CharacterPlayer) player->ClickToAddSpeed();
+    });
+
+    EventManager* events = EventManager::Instance();
+    events->AddEvent(EventType::DYNAMIC_STAMINA,
+                     MyAction<float>::Bind<&MainPanel::ChangedStaminaProgress>(this));
+    events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
+                     MyAction<float>::Bind<&MainPanel::ChangedSprintProgress>(this));
+    events->AddEvent(EventType::DYNAMIC_COIN,
+                     MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this));
+    events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
+                     MyAction<SpeedStep>::Bind<&MainPanel::HandleFireEffect>(this));
+    // The character manager makes the runner before the UI is set up; the gauges need its data.
+    const auto& player = CharacterManager::Instance()->CharacterPlayer;
+    if (!player || !player->CharacterData) throw GameError("error!");
+    characterData = player->CharacterData.get();
+    events->AddEvent(EventType::SELECTCAR, MyAction<int>::Bind<&MainPanel::ChangeCar>(this));
+    // The saved car was announced while the progress loaded, before this panel listened;
+    // show it now, or a player who owns the blue car would see the starting car until they
+    // next pick one.
+    ChangeCar(characterData->CurCarNumber());
+}
+
+void MainPanel::ShowUItoAddCoin() {
+    // Confirming only asks for the advertisement; the message stays up until it is declined.
+    EventManager::Instance()->CallEvent<std::string, MyAction<>, MyAction<>>(
+        EventType::SHOWMESSAGE, "观看广告来\n获取1000金币",
+        MyAction<>::From([] { CharacterManager::Instance()->AddCoin(1000); }),
+        MyAction<>::From([] { ShowPanel(UIPanelType::MAIN); }));
+}
+
+void MainPanel::ShowChallegeUI() {
+    CharacterManager* characters = CharacterManager::Instance();
+    if (characters->CharacterPlayer) characters->CharacterPlayer->SetActive(false);
+    // A stored level outside the tables offers the nearest row, the one the run will use.
+    const auto row = static_cast<std::size_t>(
+        std::clamp(characterData->CurRunLevel(), 0, ::RunConfigData::kRows - 1));
+    const ::RunConfigData& runs = characters->RunConfigData();
+    const int distance = runs.ChallegeDistances[row];
+    const int reward = runs.ChallegeCoin[row];
+    const std::string text = "是否接受" + NumberFormat::Int(distance) + "米挑战\n获取" +
+                             NumberFormat::Int(reward) + "金币";
+    EventManager::Instance()->CallEvent<std::string, MyAction<>, MyAction<>>(
+        EventType::SHOWMESSAGE, text, MyAction<>::From([] { ShowPanel(UIPanelType::RUN); }),
+        MyAction<>::From([] { ShowPanel(UIPanelType::MAIN); }));
+}
+
+void MainPanel::ChangeCar(int number) {
+    const std::vector<CarData>& cars = CharacterManager::Instance()->CarDataList();
+    const CarData& car = cars.at(static_cast<std::size_t>(number));
+    img_car->sprite = ResourceSystem::LoadAsset<engine::Sprite>(car.SpritePath);
+}
+
+void MainPanel::HandleFireEffect(SpeedStep status) {
+    if (status != SpeedStep::FIRE) return;
+    // The run screen has its own effect; this one belongs to free play on the main screen.
+    if (CharacterManager::Instance()->IsRunning() ||
+        SceneMgr::Instance()->SceneType != SceneType::MAIN) {
+        return;
+    }
+    engine::GameObject& effect = img_fireEffect->gameObject();
+    effect.SetActive(true);
+    img_fireEffect->enabled = true;
+    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Play();
+}
+
+void MainPanel::HideFireEffect() {
+    engine::GameObject& effect = img_fireEffect->gameObject();
+    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Stop();
+    img_fireEffect->enabled = false;
+    effect.SetActive(false);
+}
+
+void MainPanel::ChangedStaminaProgress(float value) {
+    // The maximum follows the stamina level at every call, so an upgrade rescales the gauge.
+    const CharacterConfigData& config = characterData->ConfigData();
+    const float maximum =
+        config.Stamina_Init() +
+        config.Stamina_Init_LevelAdd() * static_cast<float>(characterData->StaminaLevel_Dynamic());
+    slider_stamina->SetValue(value / maximum);
+}
+
+void MainPanel::ChangedSprintProgress(float value) {
+    slider_sprint->SetValue(value / characterData->ConfigData().SprintProgress_Init_Range()[1]);
+}
+
+void MainPanel::ChangedRemainCoin(int coin) {
+    text_remainCoin->SetText(NumberFormat::Int(coin));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "core/MyAction.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "ui/UIPanel.h"
+
+// The game's one dialog: whoever raises SHOWMESSAGE gives the text and what each button does,
+// including which panel comes next. The dialog never closes itself.
+class MessagePanel : public UIPanelWithFields {
+public:
+    MessagePanel() : UIPanelWithFields(::UIPanelType::MESSAGE, UIPaneLLayerType::TOP) {}
+
+    void Show() override;
+    void Hide() override;
+    void InitData() override;
+    void ClearData() override {}
+
+private:
+    void ShowMessage(std::string msg, MyAction<> confirm, MyAction<> cancel);
+
+    engine::Ref<engine::Text> text_message;
+    engine::Ref<engine::Button> btn_confirm;
+    engine::Ref<engine::Button> btn_cancel;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/UIPanel.h"
+
+// Over the main screen: the game stands still while it is shown. Confirm leaves the game,
+// cancel goes back to the main screen.
+class PausePanel : public UIPanelWithFields {
+public:
+    PausePanel() : UIPanelWithFields(::UIPanelType::PAUSE, UIPaneLLayerType::MIDDLE) {}
+
+    void Show() override;
+    void Hide() override;
+    void InitData() override;
+    void ClearData() override {}
+};

@@ -1,0 +1,109 @@
+#include "ui/panels/RunPanel.h"
+
+#include "character/CharacterManager.h"
+#include "core/EventManager.h"
+#include "core/GameError.h"
+#include "engine/SimpleAnimation.h"
+#include "services/SceneMgr.h"
+#include "ui/Helper.h"
+#include "ui/NumberFormat.h"
+
+void RunPanel::Show() {
+    UIPanel::Show();
+    SceneMgr::Instance()->SceneType = SceneType::RUN;
+    CharacterManager* characters = CharacterManager::Instance();
+    characters->ShowCharacterPlayer();
+    characters->StartRun();
+}
+
+// The character stays on: the result message and then the main screen decide about it.
+void RunPanel::Hide() {
+    UIPanel::Hide();
+    HideFireEffect();
+}
+
+void RunPanel::InitData() {
+    GetComponents();
+    AddEvents();
+}
+
+void RunPanel::GetComponents() {
+    engine::GameObject* root = PanelTran.Get();
+    slider_sprint = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Sprint");
+    slider_stamina = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Stamina");
+    btn_abandon = Helper::FindChild<engine::Button>(root, "BG/Button-Abandon");
+    text_distance = Helper::FindChild<engine::Text>(root, "BG/Text-Challenge/Text-Distance");
+    text_timer = Helper::FindChild<engine::Text>(root, "BG/Image-Timer/Text-Timer");
+    btn_clickToSpeedUp = Helper::FindChild<engine::Button>(root, "BG/Button-ClickToSpeedUp");
+    img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
+    img_fireEffect->gameObject().SetActive(false);
+    // The character manager makes the runner before the UI is set up; the gauges need its data.
+    const auto& player = CharacterManager::Instance()->CharacterPlayer;
+    if (!player || !player->CharacterData) throw GameError("error!");
+    m_characterData = player->CharacterData.get();
+}
+
+void RunPanel::AddEvents() {
+    btn_abandon->AddListener([this] { Abandon(); });
+    btn_clickToSpeedUp->AddListener([this] { CharacterSpeedUp(); });
+
+    EventManager* events = EventManager::Instance();
+    events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
+                     MyAction<float>::Bind<&RunPanel::ChangedSprintProgress>(this));
+    events->AddEvent(EventType::DYNAMIC_STAMINA,
+                     MyAction<float>::Bind<&RunPanel::ChangedStaminaProgress>(this));
+    events->AddEvent(EventType::RUN_TIMECOUNT,
+                     MyAction<float>::Bind<&RunPanel::ChangedTimeCount>(this));
+    events->AddEvent(EventType::RUN_DISTANCE,
+                     MyAction<float>::Bind<&RunPanel::ChangedDistance>(this));
+    events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
+                     MyAction<SpeedStep>::Bind<&RunPanel::HandleFireEffect>(this));
+}
+
+void RunPanel::CharacterSpeedUp() {
+    if (auto& player = CharacterManager::Instance()->CharacterPlayer) player->ClickToAddSpeed();
+}
+
+void RunPanel::Abandon() {
+    EventManager::Instance()->CallEvent<>(EventType::RUN_ABANDON);
+}
+
+void RunPanel::HandleFireEffect(SpeedStep status) {
+    if (status != SpeedStep::FIRE) return;
+    // The mirror of the main screen: this effect belongs to a run in progress.
+    if (!CharacterManager::Instance()->IsRunning() ||
+        SceneMgr::Instance()->SceneType != SceneType::RUN) {
+        return;
+    }
+    engine::GameObject& effect = img_fireEffect->gameObject();
+    effect.SetActive(true);
+    img_fireEffect->enabled = true;
+    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Play();
+}
+
+void RunPanel::HideFireEffect() {
+    engine::GameObject& effect = img_fireEffect->gameObject();
+    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Stop();
+    img_fireEffect->enabled = false;
+    effect.SetActive(false);
+}
+
+void RunPanel::ChangedSprintProgress(float value) {
+    slider_sprint->SetValue(value / m_characterData->ConfigData().SprintProgress_Init_Range()[1]);
+}
+
+void RunPanel::ChangedStaminaProgress(float value) {
+    const CharacterConfigData& config = m_characterData->ConfigData();
+    const float maximum =
+        config.Stamina_Init() + config.Stamina_Init_LevelAdd() *
+                                    static_cast<float>(m_characterData->StaminaLevel_Dynamic());
+    slider_stamina->SetValue(value / maximum);
+}
+
+void RunPanel::ChangedTimeCount(float seconds) {
+    text_timer->SetText(NumberFormat::Truncated(seconds));
+}
+
+void RunPanel::ChangedDistance(float distance) {
+    text_distance->SetText(NumberFormat::Truncated(distance));
+}

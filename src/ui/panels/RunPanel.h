@@ -1,0 +1,43 @@
+#pragma once
+
+#include "character/CharacterData.h"
+#include "character/SpeedStep.h"
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Slider.h"
+#include "engine/Text.h"
+#include "ui/UIPanel.h"
+
+// The challenge screen. Showing it starts the run; it counts the time and distance left
+// down, shows the gauges and the fire effect, and offers a give-up button.
+class RunPanel : public UIPanelWithFields {
+public:
+    RunPanel() : UIPanelWithFields(::UIPanelType::RUN, UIPaneLLayerType::BOTTOM) {}
+
+    void Show() override;
+    void Hide() override;
+    void InitData() override;
+    void ClearData() override {}
+
+    void GetComponents();
+    void AddEvents();
+    void CharacterSpeedUp();
+    void Abandon();
+    void HandleFireEffect(SpeedStep status);
+    void HideFireEffect();
+
+private:
+    void ChangedSprintProgress(float value);
+    void ChangedStaminaProgress(float value);
+    void ChangedTimeCount(float seconds);
+    void ChangedDistance(float distance);
+
+    ::CharacterData* m_characterData = nullptr;
+    engine::Ref<engine::Image> img_fireEffect;
+    engine::Ref<engine::Slider> slider_stamina;
+    engine::Ref<engine::Slider> slider_sprint;
+    engine::Ref<engine::Button> btn_abandon;
+    engine::Ref<engine::Text> text_distance;
+    engine::Ref<engine::Text> text_timer;
+    engine::Ref<engine::Button> btn_clickToSpeedUp;
+};

@@ -1,0 +1,184 @@
+#include "ui/panels/UpgradePanel.h"
+
+#include <string>
+
+#include "character/CharacterManager.h"
+#include "core/EventManager.h"
+#include "core/GameError.h"
+#include "core/GameManager.h"
+#include "engine/Log.h"
+#include "ui/Helper.h"
+#include "ui/NumberFormat.h"
+#include "ui/UIManager.h"
+
+namespace {
+
+std::string LevelText(int level) {
+    return "Lv." + NumberFormat::Int(level);
+}
+
+}  // namespace
+
+// The managers are singletons, the very ones the game manager holds; asking them directly
+// lets the panel be built before the game manager has filled in its fields.
+UpgradePanel::UpgradePanel()
+    : UIPanelWithFields(::UIPanelType::UPGRADE, UIPaneLLayerType::MIDDLE),
+      eventManager(EventManager::Instance()),
+      characterMgr(CharacterManager::Instance()) {}
+
+void UpgradePanel::Show() {
+    UIPanel::Show();
+    characterMgr->HideCharacterPlayer();
+    GameManager::Instance()->PauseGame();
+}
+
+void UpgradePanel::Hide() {
+    UIPanel::Hide();
+    characterMgr->ShowCharacterPlayer();
+    GameManager::Instance()->ResumeGame();
+}
+
+::CharacterData& UpgradePanel::PlayerData() const {
+    const auto& player = characterMgr->CharacterPlayer;
+    if (!player || !player->CharacterData) throw GameError("error!");
+    return *player->CharacterData;
+}
+
+void UpgradePanel::InitData() {
+    m_refreshState = std::make_unique<RefreshState>();
+    m_refreshState->panel = this;
+
+    engine::GameObject* root = PanelTran.Get();
+    engine::GameObject* speed = Helper::FindChild(root, "BG/Empty-Speed");
+    engine::GameObject* stamina = Helper::FindChild(root, "BG/Empty-Stamina");
+    engine::GameObject* recover = Helper::FindChild(root, "BG/Empty-StaminaRecover");
+    engine::GameObject* sprint = Helper::FindChild(root, "BG/Empty-Sprint");
+
+    const CharacterConfigData& prices = PlayerData().ConfigData();
+    auto buyButton = [](engine::GameObject* group, int price) {
+        engine::Ref<engine::Button> button =
+            Helper::FindChild<engine::Button>(group, "Button-ConsumeCoin");
+        Helper::FindChild<engine::Text>(&button->gameObject(), "Text-ConsumeCoin")
+            ->SetText(NumberFormat::Int(price));
+        return button;
+    };
+    btn_Speed = buyButton(speed, prices.Coin_Init_Upgrade_Speed());
+    btn_Stamina = buyButton(stamina, prices.Coin_Init_Upgrade_Stamina());
+    btn_Recover = buyButton(recover, prices.Coin_Init_Upgrade_Recover());
+    btn_Sprint = buyButton(sprint, prices.Coin_Init_Upgrade_Sprint());
+
+    text_SpeedLevel = Helper::FindChild<engine::Text>(speed, "Image-Box/Text-Level");
+    text_StaminaLevel = Helper::FindChild<engine::Text>(stamina, "Image-Box/Text-Level");
+    text_StaminaRecoverLevel = Helper::FindChild<engine::Text>(recover, "Image-Box/Text-Level");
+    text_SprintLevel = Helper::FindChild<engine::Text>(sprint, "Image-Box/Text-Level");
+    text_Speed = Helper::FindChild<engine::Text>(speed, "Image-Box2/Text-Base");
+    text_Stamina = Helper::FindChild<engine::Text>(stamina, "Image-Box2/Text-Base");
+    text_Recover = Helper::FindChild<engine::Text>(recover, "Image-Box2/Text-Base");
+    text_Sprint = Helper::FindChild<engine::Text>(sprint, "Image-Box2/Text-Base");
+    text_SpeedAdd = Helper::FindChild<engine::Text>(speed, "Image-Box2/Text-Upgrade");
+    text_StaminaAdd = Helper::FindChild<engine::Text>(stamina, "Image-Box2/Text-Upgrade");
+    text_RecoverAdd = Helper::FindChild<engine::Text>(recover, "Image-Box2/Text-Upgrade");
+    text_SprintAdd = Helper::FindChild<engine::Text>(sprint, "Image-Box2/Text-Upgrade");
+
+    m_refreshState->characterData = &PlayerData();
+    const CharacterConfigData& config = m_refreshState->characterData->ConfigData();
+    RefreshState* state = m_refreshState.get();
+    eventManager->AddEvent(EventType::UPGRADE_SPEEDLEVEL,
+                           MyAction<int>::Bind<&RefreshState::SpeedLevel>(state));
+    text_SpeedAdd->SetText("+" + NumberFormat::Float(config.Speed_Init_LevelAdd()) + "米/秒");
+    eventManager->AddEvent(EventType::UPGRADE_STAMINALEVEL,
+                           MyAction<int>::Bind<&RefreshState::StaminaLevel>(state));
+    text_StaminaAdd->SetText("+" + NumberFormat::Float(config.Stamina_Init_LevelAdd()));
+    eventManager->AddEvent(EventType::UPGRADE_RECOVERLEVEL,
+                           MyAction<int>::Bind<&RefreshState::RecoverLevel>(state));
+    text_RecoverAdd->SetText("+" + NumberFormat::Float(config.Recover_Init_LevelAdd()) + "/秒");
+    eventManager->AddEvent(EventType::UPGRADE_SPRINTLEVEL,
+                           MyAction<int>::Bind<&RefreshState::SprintLevel>(state));
+    text_SprintAdd->SetText("+" + NumberFormat::Int(config.Sprint_Init_LevelAdd()) + "%");
+
+    btn_close = Helper::FindChild<engine::Button>(root, "BG/Button-Close");
+    btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
+    text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Empty-RemainCoin/Text-RemainCoin");
+    eventManager->AddEvent(EventType::DYNAMIC_COIN,
+                           MyAction<int>::Bind<&RefreshState::RemainCoin>(state));
+
+    btn_Speed->AddListener([this] { UpgradeSpeedLevel(); });
+    btn_Stamina->AddListener([this] { UpgradeStaminaLvel(); });
+    btn_Recover->AddListener([this] { UpgradeRecoverLevel(); });
+    btn_Sprint->AddListener([this] { UpgradeSprintLevel(); });
+}
+
+void UpgradePanel::RefreshState::SpeedLevel(int level) {
+    panel->text_SpeedLevel->SetText(LevelText(level));
+    panel->text_Speed->SetText(NumberFormat::Float(characterData->Speed_Value()) + "米/秒");
+}
+
+void UpgradePanel::RefreshState::StaminaLevel(int level) {
+    panel->text_StaminaLevel->SetText(LevelText(level));
+    panel->text_Stamina->SetText(NumberFormat::Float(characterData->Stamina_Value()));
+}
+
+void UpgradePanel::RefreshState::RecoverLevel(int level) {
+    panel->text_StaminaRecoverLevel->SetText(LevelText(level));
+    panel->text_Recover->SetText(NumberFormat::Float(characterData->Recover_Value()) + "/秒");
+}
+
+void UpgradePanel::RefreshState::SprintLevel(int level) {
+    panel->text_SprintLevel->SetText(LevelText(level));
+    // Worked out in whole numbers, so it always reads as one ("11%").
+    panel->text_Sprint->SetText(NumberFormat::Float(characterData->Sprint_Value()) + "%");
+}
+
+void UpgradePanel::RefreshState::RemainCoin(int coin) {
+    panel->text_remainCoin->SetText(NumberFormat::Int(coin));
+}
+
+// One level for its fixed price; when the coins fall short, the offer of an advertisement.
+void UpgradePanel::UpgradeSpeedLevel() {
+    ::CharacterData& data = PlayerData();
+    const int price = data.ConfigData().Coin_Init_Upgrade_Speed();
+    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
+    data.SetSpeedLevel_Dynamic(::CharacterData::AddLevel(data.SpeedLevel_Dynamic(), 1));
+}
+
+void UpgradePanel::UpgradeStaminaLvel() {
+    ::CharacterData& data = PlayerData();
+    const int price = data.ConfigData().Coin_Init_Upgrade_Stamina();
+    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
+    data.SetStaminaLevel_Dynamic(::CharacterData::AddLevel(data.StaminaLevel_Dynamic(), 1));
+}
+
+void UpgradePanel::UpgradeRecoverLevel() {
+    engine::Log::Write("UpgradeStaminaRecover");
+    ::CharacterData& data = PlayerData();
+    const int price = data.ConfigData().Coin_Init_Upgrade_Recover();
+    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
+    data.SetRecoverLevel_Dyanmic(::CharacterData::AddLevel(data.RecoverLevel_Dyanmic(), 1));
+}
+
+void UpgradePanel::UpgradeSprintLevel() {
+    ::CharacterData& data = PlayerData();
+    const int price = data.ConfigData().Coin_Init_Upgrade_Sprint();
+    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
+    data.SetSprintLevel_Dynamic(::CharacterData::AddLevel(data.SprintLevel_Dynamic(), 1));
+}
+
+void UpgradePanel::HandleCoinNotEnough() {
+    eventManager->CallEvent<std::string, MyAction<>, MyAction<>>(
+        EventType::SHOWMESSAGE, "金币不足支付\n是否观看广告获取1000金币",
+        MyAction<>::Bind<&UpgradePanel::ShowAdToAddCoin>(this),
+        MyAction<>::Bind<&UpgradePanel::CancelMessageUI>(this));
+}
+
+// The coins come only when the advertisement has been watched; the message stays up.
+void UpgradePanel::ShowAdToAddCoin() {
+    characterMgr->AddCoin(1000);
+}
+
+void UpgradePanel::CancelMessageUI() {
+    UIManager::Instance()->ShowUIPanel(::UIPanelType::UPGRADE);
+}
