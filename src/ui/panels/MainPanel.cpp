@@ -6,11 +6,11 @@
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "core/GameError.h"
-#include "engine/SimpleAnimation.h"
 #include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
+#include "ui/panels/PanelWidgets.h"
 #include "ui/UIManager.h"
 
 namespace {
@@ -127,30 +127,17 @@ void MainPanel::HandleFireEffect(SpeedStep status) {
         SceneMgr::Instance()->SceneType != SceneType::MAIN) {
         return;
     }
-    engine::GameObject& effect = img_fireEffect->gameObject();
-    effect.SetActive(true);
-    img_fireEffect->enabled = true;
-    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Play();
+    PanelWidgets::ShowFireEffect(*img_fireEffect);
 }
 
-void MainPanel::HideFireEffect() {
-    engine::GameObject& effect = img_fireEffect->gameObject();
-    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Stop();
-    img_fireEffect->enabled = false;
-    effect.SetActive(false);
-}
+void MainPanel::HideFireEffect() { PanelWidgets::HideFireEffect(*img_fireEffect); }
 
 void MainPanel::ChangedStaminaProgress(float value) {
-    // The maximum follows the stamina level at every call, so an upgrade rescales the gauge.
-    const CharacterConfigData& config = characterData->ConfigData();
-    const float maximum =
-        config.Stamina_Init() +
-        config.Stamina_Init_LevelAdd() * static_cast<float>(characterData->StaminaLevel_Dynamic());
-    slider_stamina->SetValue(value / maximum);
+    slider_stamina->SetValue(PanelWidgets::StaminaFraction(*characterData, value));
 }
 
 void MainPanel::ChangedSprintProgress(float value) {
-    slider_sprint->SetValue(value / characterData->ConfigData().SprintProgress_Init_Range()[1]);
+    slider_sprint->SetValue(PanelWidgets::SprintFraction(*characterData, value));
 }
 
 void MainPanel::ChangedRemainCoin(int coin) {

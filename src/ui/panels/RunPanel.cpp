@@ -3,10 +3,10 @@
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "core/GameError.h"
-#include "engine/SimpleAnimation.h"
 #include "services/SceneMgr.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
+#include "ui/panels/PanelWidgets.h"
 
 void RunPanel::Show() {
     UIPanel::Show();
@@ -75,29 +75,17 @@ void RunPanel::HandleFireEffect(SpeedStep status) {
         SceneMgr::Instance()->SceneType != SceneType::RUN) {
         return;
     }
-    engine::GameObject& effect = img_fireEffect->gameObject();
-    effect.SetActive(true);
-    img_fireEffect->enabled = true;
-    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Play();
+    PanelWidgets::ShowFireEffect(*img_fireEffect);
 }
 
-void RunPanel::HideFireEffect() {
-    engine::GameObject& effect = img_fireEffect->gameObject();
-    if (auto* animation = effect.GetComponent<engine::SimpleAnimation>()) animation->Stop();
-    img_fireEffect->enabled = false;
-    effect.SetActive(false);
-}
+void RunPanel::HideFireEffect() { PanelWidgets::HideFireEffect(*img_fireEffect); }
 
 void RunPanel::ChangedSprintProgress(float value) {
-    slider_sprint->SetValue(value / m_characterData->ConfigData().SprintProgress_Init_Range()[1]);
+    slider_sprint->SetValue(PanelWidgets::SprintFraction(*m_characterData, value));
 }
 
 void RunPanel::ChangedStaminaProgress(float value) {
-    const CharacterConfigData& config = m_characterData->ConfigData();
-    const float maximum =
-        config.Stamina_Init() + config.Stamina_Init_LevelAdd() *
-                                    static_cast<float>(m_characterData->StaminaLevel_Dynamic());
-    slider_stamina->SetValue(value / maximum);
+    slider_stamina->SetValue(PanelWidgets::StaminaFraction(*m_characterData, value));
 }
 
 void RunPanel::ChangedTimeCount(float seconds) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "ErrorOf.h"
+#include "TempAssets.h"
+
 #include <string>
 #include <vector>
 
@@ -37,15 +40,6 @@ protected:
     AudioManager& audio = *AudioManager::Instance();
 };
 
-template <class Call>
-std::string ErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const GameError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 TEST_F(AudioManagerTest, FourSourcesOnTheGameManagerWithTheirSettings) {
     const auto& components = GameManager::Instance()->gameObject().Components();

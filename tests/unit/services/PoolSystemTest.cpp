@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "ErrorOf.h"
 #include "TempAssets.h"
 #include "core/GameError.h"
 #include "engine/Engine.h"
@@ -13,15 +14,6 @@
 
 namespace {
 
-template <class Call>
-std::string ErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const GameError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 class PoolSystemTest : public ::testing::Test {
 protected:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ErrorOf.h"
 #include "TempAssets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -29,15 +30,6 @@ protected:
     engine::Engine m_engine;
 };
 
-template <class Call>
-std::string ErrorOf(Call&& call) {
-    try {
-        call();
-    } catch (const GameError& error) {
-        return error.what();
-    }
-    return "(no error)";
-}
 
 TEST_F(ResourceSystemTest, CachedTemplateIsReadFromStorageOnceWhateverIsCacheSays) {
     m_assets.WriteTemplate("Prefabs/Coin", "Coin");
