@@ -1,0 +1,219 @@
+// tapdash: the game in a window. The same game code and scene data as tapdash-sim, drawn,
+// heard and played with mouse, touch and keys.
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/AppSetup.h"
+#include "engine/Android.h"
+#include "engine/Log.h"
+#include "platform/desktop/DesktopAndroidSide.h"
+#include "platform/desktop/FilePreferenceStore.h"
+#include "platform/sdl/Automation.h"
+#include "platform/sdl/DesktopGame.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/GameWindow.h"
+
+#ifndef TAPDASH_VERSION
+#define TAPDASH_VERSION "unknown"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUsage =
+    "usage: tapdash [OPTIONS]\n"
+    "  Plays tapdash in a window. Mouse or touch press the buttons; Space or Enter tap the\n"
+    "  speed button; Esc closes what is open (or pauses); F11 switches to full screen.\n"
+    "\n"
+    "  --data-dir DIR       keep the progress in DIR/progress.json (default below)\n"
+    "  --window WxH         window size in points (default 450x800; any size letterboxes)\n"
+    "  --fullscreen         start in full screen\n"
+    "  --mute               no sound\n"
+    "  --screenshot FILE    save the window's picture as PNG after --after-frames frames\n"
+    "  --after-frames N     frames before that screenshot (default 60)\n"
+    "  --quit-after-screenshot   end once the screenshot is saved\n"
+    "  --script FILE        play the commands in FILE (see docs/desktop.md); the window\n"
+    "                       closes after the last one\n"
+    "  --fixed-dt SECONDS   every frame lasts exactly SECONDS and nothing waits for the\n"
+    "                       display (repeatable automated runs)\n"
+    "  --version            print the version\n"
+    "  --help               print this\n";
+
+struct CommandLine {
+    std::optional<fs::path> dataDir;
+    sdl::WindowOptions window;
+    sdl::GameOptions game;
+    std::optional<fs::path> script;
+};
+
+// Where SDL_GetPrefPath puts the progress, without making the folder as it would.
+std::string DefaultDataDirShown() {
+#ifdef __linux__
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && *data) return std::string(data) + "/tapdash/tapdash/";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "~") + "/.local/share/tapdash/tapdash/";
+#else
+    return "the user's application data folder, tapdash/tapdash/";
+#endif
+}
+
+bool ParseSize(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    if (x == std::string_view::npos) return false;
+    const auto first = std::from_chars(text.data(), text.data() + x, width);
+    const auto second = std::from_chars(text.data() + x + 1, text.data() + text.size(), height);
+    return first.ec == std::errc() && first.ptr == text.data() + x && second.ec == std::errc() &&
+           second.ptr == text.data() + text.size() && width >= 90 && height >= 90 &&
+           width <= 16384 && height <= 16384;
+}
+
+// Returns the exit code when the program should end at once.
+std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool hasValue = i + 1 < argc;
+        auto fail = [&argument](const std::string& why) {
+            std::cerr << "tapdash: " << argument << ": " << why
+                      << "\n(tapdash --help lists the options)\n";
+            return 2;
+        };
+        if (argument == "--help" || argument == "-h") {
+            std::cout << kUsage << "\n  The progress is kept in " << DefaultDataDirShown()
+                      << "progress.json by default.\n";
+            return 0;
+        }
+        if (argument == "--version") {
+            std::cout << "tapdash " << TAPDASH_VERSION << "\n";
+            return 0;
+        }
+        if (argument == "--fullscreen") {
+            line.window.fullscreen = true;
+        } else if (argument == "--mute") {
+            line.game.mute = true;
+        } else if (argument == "--quit-after-screenshot") {
+            line.game.quitAfterScreenshot = true;
+        } else if (argument == "--data-dir" || argument == "--window" ||
+                   argument == "--screenshot" || argument == "--after-frames" ||
+                   argument == "--script" || argument == "--fixed-dt") {
+            if (!hasValue) return fail("needs a value");
+            const std::string value = argv[++i];
+            if (argument == "--data-dir") {
+                line.dataDir = value;
+            } else if (argument == "--window") {
+                if (!ParseSize(value, line.window.width, line.window.height)) {
+                    return fail("expected WIDTHxHEIGHT, such as 450x800");
+                }
+            } else if (argument == "--screenshot") {
+                line.game.screenshot = value;
+            } else if (argument == "--after-frames") {
+                char* end = nullptr;
+                line.game.screenshotAfterFrames = std::strtol(value.c_str(), &end, 10);
+                if (*end || line.game.screenshotAfterFrames < 1)
+                    return fail("expected a frame count");
+            } else if (argument == "--script") {
+                line.script = value;
+            } else {
+                char* end = nullptr;
+                line.game.fixedFrameSeconds = std::strtof(value.c_str(), &end);
+                if (*end ||
+                    !(line.game.fixedFrameSeconds > 0 && line.game.fixedFrameSeconds <= 1)) {
+                    return fail("expected seconds between 0 and 1, such as 0.016667");
+                }
+            }
+        } else {
+            return fail("unknown option");
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<fs::path> ProgressFile(const std::optional<fs::path>& dataDir) {
+    fs::path directory;
+    if (dataDir) {
+        directory = *dataDir;
+        std::error_code error;
+        fs::create_directories(directory, error);
+        if (error) {
+            std::cerr << "tapdash: cannot use " << directory.string()
+                      << " for the progress: " << error.message() << "\n";
+            return std::nullopt;
+        }
+    } else {
+        char* base = SDL_GetPrefPath("tapdash", "tapdash");
+        if (!base) {
+            std::cerr << "tapdash: no folder for the progress (" << SDL_GetError()
+                      << "); choose one with --data-dir DIR\n";
+            return std::nullopt;
+        }
+        directory = base;
+        SDL_free(base);
+    }
+    return directory / "progress.json";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    if (std::optional<int> exitCode = Parse(argc, argv, line)) return *exitCode;
+    if (line.script) {
+        std::string error;
+        line.game.automation = sdl::Automation::Load(*line.script, error);
+        if (!line.game.automation) {
+            std::cerr << "tapdash: " << error << "\n";
+            return 2;
+        }
+    }
+    const std::optional<fs::path> progress = ProgressFile(line.dataDir);
+    if (!progress) return 2;
+
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        std::cerr << "tapdash: SDL cannot start: " << SDL_GetError() << "\n";
+        return 2;
+    }
+    int exitCode = 2;
+    {
+        std::string error;
+        std::unique_ptr<sdl::GameWindow> window = sdl::GameWindow::Open(line.window, error);
+        if (!window) {
+            std::cerr << "tapdash: no display to open the game's window on (" << error
+                      << "). Without a screen, play with tapdash-sim.\n";
+            SDL_Quit();
+            return 2;
+        }
+        std::optional<sdl::FontFile> font = sdl::FontFinder::FindChineseFont();
+        if (!font) {
+            engine::Log::Problem(
+                "tapdash: no font with Chinese characters found; the game runs without its "
+                "texts. Install the Debian package fonts-wqy-microhei (or fonts-noto-cjk).");
+        }
+
+        auto android = std::make_shared<DesktopAndroidSide>();
+        engine::Android::SetBridge(android);
+        auto store = std::make_shared<FilePreferenceStore>(*progress);
+        engine::EngineOptions options;
+        options.assetRoots = app::DefaultAssetRoots();
+        options.preferences = store;
+        std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
+        if (engine) {
+            sdl::DesktopGame game(*window, *engine, *android, std::move(font),
+                                  std::move(line.game));
+            exitCode = game.Run();
+        }
+        store->Flush();
+        engine.reset();
+        engine::Android::SetBridge(nullptr);
+    }
+    SDL_Quit();
+    return exitCode;
+}

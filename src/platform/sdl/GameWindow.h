@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/Viewport.h"
+
+namespace sdl {
+
+struct WindowOptions {
+    int width = 450;
+    int height = 800;
+    bool fullscreen = false;
+    std::string title = "tapdash";
+};
+
+// The desktop window and its renderer: resizable, letterboxing the portrait screen, drawing
+// at the full pixel resolution of HiDPI screens, presenting in step with the display.
+class GameWindow {
+public:
+    // Null (with `error` saying why) when there is no display to open a window on.
+    static std::unique_ptr<GameWindow> Open(const WindowOptions& options, std::string& error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    SDL_Window* Window() const { return m_window; }
+    SDL_Renderer* Renderer() const { return m_renderer; }
+    std::uint32_t Id() const { return SDL_GetWindowID(m_window); }
+    Viewport CurrentViewport() const;
+    // Seconds between two pictures of the display the window is on (1/60 when unknown).
+    double FramePeriod() const;
+    bool Minimized() const;
+    void ToggleFullscreen();
+
+    // Starts a frame: the whole window black (the bars around the portrait screen), drawing
+    // clipped to the screen itself.
+    void BeginFrame(const Viewport& viewport);
+    // What is drawn so far, as a PNG file (call before Present).
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+    void Present();
+
+private:
+    GameWindow() = default;
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    bool m_ownsVideo = false;
+};
+
+}  // namespace sdl

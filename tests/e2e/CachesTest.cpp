@@ -1,0 +1,147 @@
+// The window's caches without a window (SDL's software renderer draws into memory): a
+// picture or a label is made once and reused until it changes, and what is no longer drawn
+// is let go.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/Asset.h"
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SoundPlayer.h"
+#include "platform/sdl/TextCache.h"
+
+namespace {
+
+class SoftwareRenderer : public testing::Test {
+protected:
+    SoftwareRenderer() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~SoftwareRenderer() override {
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+engine::Sprite Picture(const std::string& path) {
+    return engine::Sprite(path, std::string(TAPDASH_ASSET_DIR) + "/Resources/" + path + ".svg");
+}
+
+TEST_F(SoftwareRenderer, APictureIsReadOnceAndRasterisedOncePerSize) {
+    ASSERT_TRUE(renderer);
+    sdl::PictureCache pictures(renderer);
+    const engine::Sprite button = Picture("UI/ButtonGreen");  // 240x96
+    const sdl::PictureCache::Picture* first = pictures.Get(button, 240, 96);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->width, 240);
+    EXPECT_EQ(first->height, 96);
+    EXPECT_EQ(pictures.Get(button, 240, 96), first);
+    // Other proportions: one side exact, the other longer, to be squeezed when drawn.
+    const sdl::PictureCache::Picture* wide = pictures.Get(button, 480, 96);
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide->width, 480);
+    EXPECT_GE(wide->height, 96);
+    EXPECT_EQ(pictures.TextureCount(), 2u);
+    EXPECT_EQ(pictures.FilesRead(), 1u);
+
+    // Sizes no longer drawn go after a while; the file is not read again.
+    for (int frame = 0; frame < 700; ++frame) {
+        pictures.Get(button, 240, 96);
+        pictures.EndFrame();
+    }
+    EXPECT_EQ(pictures.TextureCount(), 1u);
+    EXPECT_EQ(pictures.FilesRead(), 1u);
+
+    const engine::Sprite missing("UI/Nothing", "/nonexistent/Nothing.svg");
+    EXPECT_EQ(pictures.Get(missing, 10, 10), nullptr);
+}
+
+TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
+    const std::optional<sdl::FontFile> font = sdl::FontFinder::FindChineseFont();
+    if (!font) GTEST_SKIP() << "no Chinese font installed (fonts-wqy-microhei)";
+    sdl::TextCache texts(renderer, font);
+    sdl::TextStyle style;
+    style.pixelSize = 32;
+    style.wrapWidth = 600;
+    const int owner = 0;
+
+    const sdl::TextCache::Label* label = texts.Get(&owner, 1, "金币 120", style);
+    ASSERT_NE(label, nullptr);
+    for (int frame = 0; frame < 100; ++frame) {
+        EXPECT_EQ(texts.Get(&owner, 1, "金币 120", style), label);
+        texts.EndFrame();
+    }
+    EXPECT_EQ(texts.Rasterisations(), 1u);
+    texts.Get(&owner, 2, "金币 125", style);
+    EXPECT_EQ(texts.Rasterisations(), 2u);
+    style.wrapWidth = 300;
+    texts.Get(&owner, 2, "金币 125", style);
+    EXPECT_EQ(texts.Rasterisations(), 3u);
+    EXPECT_EQ(texts.LabelCount(), 1u);
+
+    // Chinese wraps between any two characters; narrower means more lines.
+    const std::string longText = "这是一段很长很长的中文说明文字，它必须在标签的宽度处自动换行";
+    const int wideOwner = 0, narrowOwner = 0;
+    style.wrapWidth = 2000;
+    const int oneLine = texts.Get(&wideOwner, 1, longText, style)->height;
+    style.wrapWidth = 300;
+    const sdl::TextCache::Label* wrapped = texts.Get(&narrowOwner, 1, longText, style);
+    EXPECT_GE(wrapped->height, 3 * oneLine);
+    EXPECT_LE(wrapped->width, 300);
+
+    // Labels no longer drawn are let go.
+    for (int frame = 0; frame < 200; ++frame) texts.EndFrame();
+    EXPECT_EQ(texts.LabelCount(), 0u);
+}
+
+TEST(SoundPlayer, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Engine engine{engine::EngineOptions{}};
+    std::unique_ptr<sdl::SoundPlayer> sound = sdl::SoundPlayer::Open();
+    ASSERT_NE(sound, nullptr);
+    const std::string clips = std::string(TAPDASH_GENERATED_ASSET_DIR) + "/Resources/AudioClip/";
+    auto music = std::make_shared<engine::AudioClip>("AudioClip/BG", clips + "BG.wav", 16.0f);
+    // One-shots of a long sound, so they are still playing when counted.
+    auto shot = std::make_shared<engine::AudioClip>("AudioClip/BG", clips + "BG.wav", 16.0f);
+
+    engine::Ref<engine::GameObject> object = engine::GameObject::Create("Audio");
+    auto& source = object->AddComponent<engine::AudioSource>();
+    source.clip = music;
+    source.loop = true;
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    source.Play();
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 1) << "a sound that goes on is not started again";
+    source.PlayOneShot(shot);
+    source.PlayOneShot(shot);
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    source.Stop();
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    source.Play();
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 3);
+    engine::World::Destroy(object.Get());
+    engine.GetWorld().FlushDestroyed();
+    sound->Sync(engine.GetWorld());
+    EXPECT_EQ(Mix_Playing(-1), 2) << "a source that is gone falls silent";
+}
+
+}  // namespace

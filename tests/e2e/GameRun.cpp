@@ -1,0 +1,110 @@
+#include "GameRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Single quotes for the shell: everything inside is literal.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+void ParseOutput(RunResult& result) {
+    std::istringstream lines(result.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, path;
+        words >> kind >> path;
+        if (kind == "rect") {
+            PixelRect rect;
+            words >> rect.x >> rect.y >> rect.w >> rect.h;
+            result.rects[path] = rect;
+        } else if (kind == "text") {
+            std::string label;
+            std::getline(words, label);
+            if (!label.empty() && label.front() == ' ') label.erase(0, 1);
+            result.texts[path] = label;
+        }
+    }
+}
+
+}  // namespace
+
+GameRun::GameRun() {
+    std::string pattern = (fs::temp_directory_path() / "tapdash-e2e-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+    m_folder = pattern;
+}
+
+GameRun::~GameRun() {
+    // Kept when asked, to look at the screenshots of a failed test.
+    if (std::getenv("TAPDASH_E2E_KEEP")) return;
+    std::error_code ignored;
+    fs::remove_all(m_folder, ignored);
+}
+
+RunResult GameRun::Launch(const std::vector<std::string>& environment,
+                          const std::vector<std::string>& arguments) const {
+    const int run = ++m_runs;
+    const fs::path out = m_folder / ("run" + std::to_string(run) + ".out");
+    const fs::path err = m_folder / ("run" + std::to_string(run) + ".err");
+    std::string command = "env";
+    for (const std::string& setting : environment) command += " " + Quoted(setting);
+    command += " " + Quoted(TAPDASH_GAME);
+    for (const std::string& argument : arguments) command += " " + Quoted(argument);
+    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+    ParseOutput(result);
+    return result;
+}
+
+RunResult GameRun::Play(const std::string& script, const std::vector<std::string>& environment,
+                        const std::vector<std::string>& arguments) const {
+    const fs::path scriptFile = m_folder / ("script" + std::to_string(m_runs + 1) + ".txt");
+    std::ofstream(scriptFile) << script;
+    std::vector<std::string> settings = {"SDL_VIDEODRIVER=" TAPDASH_E2E_VIDEO_DRIVER,
+                                         "SDL_AUDIODRIVER=dummy"};
+    settings.insert(settings.end(), environment.begin(), environment.end());
+    std::vector<std::string> options = {"--data-dir", DataDir().string(), "--window",
+                                        "360x640",    "--fixed-dt",       "0.016667",
+                                        "--script",   scriptFile.string()};
+    options.insert(options.end(), arguments.begin(), arguments.end());
+    return Launch(settings, options);
+}
+
+std::string ToMainScreen() {
+    return "waitfor UICanvas/Panel-Start/BG/Button-StartGame\n"
+           "click UICanvas/Panel-Start/BG/Button-StartGame\n"
+           "waitfor UICanvas/Panel-Main/BG 900\n"
+           "wait 10\n";
+}
+
+}  // namespace e2e
