@@ -134,37 +134,35 @@ void UpgradePanel::RefreshState::RemainCoin(int coin) {
 }
 
 // One level for its fixed price; when the coins fall short, the offer of an advertisement.
-void UpgradePanel::UpgradeSpeedLevel() {
+void UpgradePanel::BuyLevel(int (CharacterConfigData::*price)() const,
+                            int (::CharacterData::*level)() const,
+                            void (::CharacterData::*setLevel)(int)) {
     ::CharacterData& data = PlayerData();
-    const int price = data.ConfigData().Coin_Init_Upgrade_Speed();
-    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
-    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
-    data.SetSpeedLevel_Dynamic(::CharacterData::AddLevel(data.SpeedLevel_Dynamic(), 1));
+    const int cost = (data.ConfigData().*price)();
+    if (data.Coin_Dynamic() < cost) return HandleCoinNotEnough();
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - cost);
+    (data.*setLevel)(::CharacterData::AddLevel((data.*level)(), 1));
+}
+
+void UpgradePanel::UpgradeSpeedLevel() {
+    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Speed, &::CharacterData::SpeedLevel_Dynamic,
+             &::CharacterData::SetSpeedLevel_Dynamic);
 }
 
 void UpgradePanel::UpgradeStaminaLvel() {
-    ::CharacterData& data = PlayerData();
-    const int price = data.ConfigData().Coin_Init_Upgrade_Stamina();
-    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
-    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
-    data.SetStaminaLevel_Dynamic(::CharacterData::AddLevel(data.StaminaLevel_Dynamic(), 1));
+    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Stamina,
+             &::CharacterData::StaminaLevel_Dynamic, &::CharacterData::SetStaminaLevel_Dynamic);
 }
 
 void UpgradePanel::UpgradeRecoverLevel() {
     engine::Log::Write("UpgradeStaminaRecover");
-    ::CharacterData& data = PlayerData();
-    const int price = data.ConfigData().Coin_Init_Upgrade_Recover();
-    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
-    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
-    data.SetRecoverLevel_Dyanmic(::CharacterData::AddLevel(data.RecoverLevel_Dyanmic(), 1));
+    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Recover,
+             &::CharacterData::RecoverLevel_Dyanmic, &::CharacterData::SetRecoverLevel_Dyanmic);
 }
 
 void UpgradePanel::UpgradeSprintLevel() {
-    ::CharacterData& data = PlayerData();
-    const int price = data.ConfigData().Coin_Init_Upgrade_Sprint();
-    if (data.Coin_Dynamic() < price) return HandleCoinNotEnough();
-    data.SetCoin_Dynamic(data.Coin_Dynamic() - price);
-    data.SetSprintLevel_Dynamic(::CharacterData::AddLevel(data.SprintLevel_Dynamic(), 1));
+    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Sprint, &::CharacterData::SprintLevel_Dynamic,
+             &::CharacterData::SetSprintLevel_Dynamic);
 }
 
 void UpgradePanel::HandleCoinNotEnough() {

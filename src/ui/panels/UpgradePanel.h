@@ -43,6 +43,9 @@ private:
     void CancelMessageUI();
 
     ::CharacterData& PlayerData() const;
+    // Buys one level of an attribute for its price, or offers coins when they fall short.
+    void BuyLevel(int (CharacterConfigData::*price)() const, int (::CharacterData::*level)() const,
+                  void (::CharacterData::*setLevel)(int));
 
     engine::Ref<engine::Button> btn_close;
     engine::Ref<engine::Text> text_remainCoin;
