@@ -3,8 +3,8 @@
 // Arguments: handlers per event (1, 5, 20). Payloads: none, one value, three values.
 #include <benchmark/benchmark.h>
 
-#include <boost/signals2/signal.hpp>
 #include <sigc++/sigc++.h>
+#include <boost/signals2/signal.hpp>
 
 #include <cstdint>
 #include <vector>
@@ -53,9 +53,13 @@ void Bus(benchmark::State& state, Args... args) {
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     EventManager& bus = *EventManager::Instance();
     for (Sink& sink : sinks) {
-        bus.AddEvent(Payload<Args...>::kEvent, MyAction<Args...>::template Bind<Payload<Args...>::kMember>(&sink));
+        bus.AddEvent(Payload<Args...>::kEvent,
+                     MyAction<Args...>::template Bind<Payload<Args...>::kMember>(&sink));
     }
-    Raise(state, [&bus](Args... values) { bus.CallEvent<Args...>(Payload<Args...>::kEvent, values...); }, args...);
+    Raise(
+        state,
+        [&bus](Args... values) { bus.CallEvent<Args...>(Payload<Args...>::kEvent, values...); },
+        args...);
     EventSystem<Args...>::Clear();
     benchmark::DoNotOptimize(sinks.front().total);
 }
@@ -70,14 +74,18 @@ void PlainLoop(benchmark::State& state, Args... args) {
     std::vector<Entry> entries;
     for (Sink& sink : sinks) {
         entries.push_back({[](void* receiver, Args... values) {
-                               (static_cast<Sink*>(receiver)->*Payload<Args...>::kMember)(values...);
+                               (static_cast<Sink*>(receiver)->*Payload<Args...>::kMember)(
+                                   values...);
                            },
                            &sink});
     }
     benchmark::DoNotOptimize(entries.data());
-    Raise(state, [&entries](Args... values) {
-        for (const Entry& entry : entries) entry.call(entry.receiver, values...);
-    }, args...);
+    Raise(
+        state,
+        [&entries](Args... values) {
+            for (const Entry& entry : entries) entry.call(entry.receiver, values...);
+        },
+        args...);
     benchmark::DoNotOptimize(sinks.front().total);
 }
 
@@ -88,7 +96,8 @@ void Signals2(benchmark::State& state, Args... args) {
     for (Sink& sink : sinks) {
         signal.connect([&sink](Args... values) { (sink.*Payload<Args...>::kMember)(values...); });
     }
-    Raise(state, [&signal](Args... values) { signal(values...); }, args...);
+    Raise(
+        state, [&signal](Args... values) { signal(values...); }, args...);
     benchmark::DoNotOptimize(sinks.front().total);
 }
 
@@ -97,22 +106,47 @@ void Sigc(benchmark::State& state, Args... args) {
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     sigc::signal<void(Args...)> signal;
     for (Sink& sink : sinks) signal.connect(sigc::mem_fun(sink, Payload<Args...>::kMember));
-    Raise(state, [&signal](Args... values) { signal.emit(values...); }, args...);
+    Raise(
+        state, [&signal](Args... values) { signal.emit(values...); }, args...);
     benchmark::DoNotOptimize(sinks.front().total);
 }
 
-void Bus0(benchmark::State& s) { Bus<>(s); }
-void Bus1(benchmark::State& s) { Bus<float>(s, 1.5f); }
-void Bus3(benchmark::State& s) { Bus<int, float, int>(s, 1, 2.5f, 3); }
-void Plain0(benchmark::State& s) { PlainLoop<>(s); }
-void Plain1(benchmark::State& s) { PlainLoop<float>(s, 1.5f); }
-void Plain3(benchmark::State& s) { PlainLoop<int, float, int>(s, 1, 2.5f, 3); }
-void Signals2_0(benchmark::State& s) { Signals2<>(s); }
-void Signals2_1(benchmark::State& s) { Signals2<float>(s, 1.5f); }
-void Signals2_3(benchmark::State& s) { Signals2<int, float, int>(s, 1, 2.5f, 3); }
-void Sigc0(benchmark::State& s) { Sigc<>(s); }
-void Sigc1(benchmark::State& s) { Sigc<float>(s, 1.5f); }
-void Sigc3(benchmark::State& s) { Sigc<int, float, int>(s, 1, 2.5f, 3); }
+void Bus0(benchmark::State& s) {
+    Bus<>(s);
+}
+void Bus1(benchmark::State& s) {
+    Bus<float>(s, 1.5f);
+}
+void Bus3(benchmark::State& s) {
+    Bus<int, float, int>(s, 1, 2.5f, 3);
+}
+void Plain0(benchmark::State& s) {
+    PlainLoop<>(s);
+}
+void Plain1(benchmark::State& s) {
+    PlainLoop<float>(s, 1.5f);
+}
+void Plain3(benchmark::State& s) {
+    PlainLoop<int, float, int>(s, 1, 2.5f, 3);
+}
+void Signals2_0(benchmark::State& s) {
+    Signals2<>(s);
+}
+void Signals2_1(benchmark::State& s) {
+    Signals2<float>(s, 1.5f);
+}
+void Signals2_3(benchmark::State& s) {
+    Signals2<int, float, int>(s, 1, 2.5f, 3);
+}
+void Sigc0(benchmark::State& s) {
+    Sigc<>(s);
+}
+void Sigc1(benchmark::State& s) {
+    Sigc<float>(s, 1.5f);
+}
+void Sigc3(benchmark::State& s) {
+    Sigc<int, float, int>(s, 1, 2.5f, 3);
+}
 
 }  // namespace
 

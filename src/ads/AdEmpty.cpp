@@ -13,7 +13,9 @@
 namespace {
 
 // The dialogs and the caption always belong to the one host, whichever object is asked.
-AdEmpty& Host(AdEmpty& asked) { return AdEmpty::Instance ? *AdEmpty::Instance : asked; }
+AdEmpty& Host(AdEmpty& asked) {
+    return AdEmpty::Instance ? *AdEmpty::Instance : asked;
+}
 
 engine::GameObject& Required(engine::GameObject* dialog, const char* what) {
     if (!dialog) throw GameError(std::string(what) + " error!");
@@ -53,10 +55,18 @@ void AdEmpty::Start() {
     Init();
 }
 
-void AdEmpty::ADShowKaiPing() { AdvertisingSystem::ADShowKaiPing(); }
-void AdEmpty::ADShowKaiPing_Static() { AdvertisingSystem::ADShowKaiPing(); }
-void AdEmpty::ADShowBanner() { AdvertisingSystem::ADShowBanner(); }
-void AdEmpty::ADShowBanner_Static() { AdvertisingSystem::ADShowBanner(); }
+void AdEmpty::ADShowKaiPing() {
+    AdvertisingSystem::ADShowKaiPing();
+}
+void AdEmpty::ADShowKaiPing_Static() {
+    AdvertisingSystem::ADShowKaiPing();
+}
+void AdEmpty::ADShowBanner() {
+    AdvertisingSystem::ADShowBanner();
+}
+void AdEmpty::ADShowBanner_Static() {
+    AdvertisingSystem::ADShowBanner();
+}
 
 void AdEmpty::ADShowReward(const std::string& award) {
     AdTag = true;
@@ -72,10 +82,18 @@ void AdEmpty::ADShowNative(bool apply) {
     }
 }
 
-void AdEmpty::ADShowNative_Static() { AdvertisingSystem::ADShowNative(); }
-void AdEmpty::ADShowNative_IntervalTime() { AdvertisingSystem::ADShowNative_IntervalTime(); }
-void AdEmpty::ADShowNative_IntervalTime_Static() { AdvertisingSystem::ADShowNative_IntervalTime(); }
-void AdEmpty::ADShowNative_IntervalNumber() { AdvertisingSystem::ADShowNative_IntervalNumber(); }
+void AdEmpty::ADShowNative_Static() {
+    AdvertisingSystem::ADShowNative();
+}
+void AdEmpty::ADShowNative_IntervalTime() {
+    AdvertisingSystem::ADShowNative_IntervalTime();
+}
+void AdEmpty::ADShowNative_IntervalTime_Static() {
+    AdvertisingSystem::ADShowNative_IntervalTime();
+}
+void AdEmpty::ADShowNative_IntervalNumber() {
+    AdvertisingSystem::ADShowNative_IntervalNumber();
+}
 void AdEmpty::ADShowNative_IntervalNumber_Static() {
     AdvertisingSystem::ADShowNative_IntervalNumber();
 }
@@ -90,15 +108,33 @@ void AdEmpty::ADShowChaPing() {
     }
 }
 
-void AdEmpty::ADShowChaPing_Static() { AdvertisingSystem::ADShowChaPing(); }
-void AdEmpty::ADShowQuit() { AdvertisingSystem::ADShowQuit(); }
-void AdEmpty::ADShowQuit_Static() { AdvertisingSystem::ADShowQuit(); }
-void AdEmpty::ADShowMoreExciting() { AdvertisingSystem::ADShowMoreExciting(); }
-void AdEmpty::ADShowMoreExciting_Static() { AdvertisingSystem::ADShowMoreExciting(); }
-void AdEmpty::ADShowMobileType() { AdvertisingSystem::ADShowMobileType(); }
-void AdEmpty::ADShowMobileType_Static() { AdvertisingSystem::ADShowMobileType(); }
-void AdEmpty::YinSiZhengCe() { AdvertisingSystem::YinSiZhengCe(); }
-void AdEmpty::YinSiZhengCe_Static() { AdvertisingSystem::YinSiZhengCe(); }
+void AdEmpty::ADShowChaPing_Static() {
+    AdvertisingSystem::ADShowChaPing();
+}
+void AdEmpty::ADShowQuit() {
+    AdvertisingSystem::ADShowQuit();
+}
+void AdEmpty::ADShowQuit_Static() {
+    AdvertisingSystem::ADShowQuit();
+}
+void AdEmpty::ADShowMoreExciting() {
+    AdvertisingSystem::ADShowMoreExciting();
+}
+void AdEmpty::ADShowMoreExciting_Static() {
+    AdvertisingSystem::ADShowMoreExciting();
+}
+void AdEmpty::ADShowMobileType() {
+    AdvertisingSystem::ADShowMobileType();
+}
+void AdEmpty::ADShowMobileType_Static() {
+    AdvertisingSystem::ADShowMobileType();
+}
+void AdEmpty::YinSiZhengCe() {
+    AdvertisingSystem::YinSiZhengCe();
+}
+void AdEmpty::YinSiZhengCe_Static() {
+    AdvertisingSystem::YinSiZhengCe();
+}
 
 void AdEmpty::ChangePlatform(const std::string& index) {
     // "1" is MI and "2" is VIVO (not the enum's order); anything else, even nothing, is OPPO.

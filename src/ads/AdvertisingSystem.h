@@ -9,7 +9,7 @@
 // these calls, and a phone that cannot do what was asked simply does nothing: every bridge
 // failure is dropped here, so callers never have to care which store or device they run on.
 class AdvertisingSystem {
-  public:
+public:
     AdvertisingSystem() = delete;
 
     static void ADShowKaiPing();

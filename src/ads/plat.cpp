@@ -3,7 +3,9 @@
 #include "ads/AdEmpty.h"
 #include "engine/Log.h"
 
-void plat::Start() { m_gameObject = gameObject().SelfRef(); }
+void plat::Start() {
+    m_gameObject = gameObject().SelfRef();
+}
 
 void plat::Update() {
     if (!m_gameObject) {

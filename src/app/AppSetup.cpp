@@ -9,7 +9,8 @@ namespace app {
 
 std::vector<std::filesystem::path> DefaultAssetRoots() {
     std::vector<std::filesystem::path> roots;
-    if (const char* fromEnvironment = std::getenv("TAPDASH_ASSETS"); fromEnvironment && *fromEnvironment) {
+    if (const char* fromEnvironment = std::getenv("TAPDASH_ASSETS");
+        fromEnvironment && *fromEnvironment) {
         std::string list = fromEnvironment;
         std::size_t start = 0;
         while (start <= list.size()) {
@@ -31,8 +32,9 @@ std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
     auto engine = std::make_unique<engine::Engine>(std::move(options));
     RegisterGameComponents();
     if (!engine->Boot(0)) {
-        engine::Log::Problem("the game's first scene could not be opened; is the asset folder "
-                             "there? (set TAPDASH_ASSETS to its path)");
+        engine::Log::Problem(
+            "the game's first scene could not be opened; is the asset folder "
+            "there? (set TAPDASH_ASSETS to its path)");
         return nullptr;
     }
     return engine;

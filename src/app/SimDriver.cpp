@@ -42,7 +42,8 @@ const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t dot = path.find('.', start);
-        const std::string key = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        const std::string key =
+            path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
         if (current->is_object()) {
             auto it = current->find(key);
             if (it == current->end()) return nullptr;
@@ -66,7 +67,8 @@ const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path
 // Numbers compare as the 32-bit floats the game computes with; everything else exactly.
 bool SameValue(const nlohmann::json& actual, const nlohmann::json& expected) {
     if (actual.is_number() && expected.is_number()) {
-        return static_cast<float>(actual.get<double>()) == static_cast<float>(expected.get<double>());
+        return static_cast<float>(actual.get<double>()) ==
+               static_cast<float>(expected.get<double>());
     }
     if (actual.is_array() && expected.is_array()) {
         if (actual.size() != expected.size()) return false;
@@ -97,7 +99,8 @@ bool SimDriver::Run(std::istream& script) {
 }
 
 void SimDriver::Error(const std::string& message) {
-    m_out << nlohmann::json{{"error", "line " + std::to_string(m_line) + ": " + message}}.dump() << '\n';
+    m_out << nlohmann::json{{"error", "line " + std::to_string(m_line) + ": " + message}}.dump()
+          << '\n';
 }
 
 void SimDriver::RunLine(const std::string& raw) {
@@ -168,9 +171,11 @@ void SimDriver::Click(const std::string& path) {
 void SimDriver::Message(const std::string& rest) {
     const auto [object, afterObject] = FirstWord(rest);
     const auto [operation, text] = FirstWord(afterObject);
-    if (object.empty() || operation.empty()) return Error("message: expected OBJECT OPERATION TEXT");
+    if (object.empty() || operation.empty())
+        return Error("message: expected OBJECT OPERATION TEXT");
     // The rest of the line after one separating space is the text, spaces and all.
-    const std::size_t at = rest.find(operation, rest.find(object) + object.size()) + operation.size();
+    const std::size_t at =
+        rest.find(operation, rest.find(object) + object.size()) + operation.size();
     const std::string exact = at < rest.size() ? rest.substr(at + 1) : std::string();
     engine::Android::Messages().Post({object, operation, exact});
 }

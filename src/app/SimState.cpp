@@ -77,7 +77,8 @@ void AddWidgets(json& state) {
     json images = json::object();
     engine::World::Current().ForEach(
         [&](engine::GameObject& object) {
-            if (auto* text = object.GetComponent<engine::Text>()) texts[object.Path()] = text->text();
+            if (auto* text = object.GetComponent<engine::Text>())
+                texts[object.Path()] = text->text();
             if (auto* slider = object.GetComponent<engine::Slider>()) {
                 sliders[object.Path()] = FloatJson(slider->value());
             }
@@ -130,8 +131,8 @@ json BuildState() {
     state["frame"] = engine::Time::FrameCount();
     state["timeScale"] = FloatJson(engine::Time::TimeScale());
     state["paused"] = game ? json(game->IsPause()) : json(nullptr);
-    state["sceneType"] = game && game->m_sceneMgr ? json(SceneTypeName(game->m_sceneMgr->SceneType))
-                                                  : json(nullptr);
+    state["sceneType"] =
+        game && game->m_sceneMgr ? json(SceneTypeName(game->m_sceneMgr->SceneType)) : json(nullptr);
     state["activeScene"] = engine::SceneManager::ActiveSceneIndex();
     json panels = json::array();
     if (UISystem::IsInit()) {
@@ -143,11 +144,13 @@ json BuildState() {
     AddWidgets(state);
     state["audio"] = AudioState();
     state["android"] = AndroidCalls();
-    state["platform"] = AdEmpty::Instance ? json(PlatformName(AdEmpty::Instance->CurrentPlateform()))
-                                          : json(nullptr);
+    state["platform"] = AdEmpty::Instance
+                            ? json(PlatformName(AdEmpty::Instance->CurrentPlateform()))
+                            : json(nullptr);
     state["pendingReward"] = AdEmpty::Instance && static_cast<bool>(AdEmpty::Instance->onReward);
     state["objects"] = engine::World::Current().ObjectCount();
-    state["pool"] = {{"active", PoolSystem::ActiveCount()}, {"inactive", PoolSystem::InactiveCount()}};
+    state["pool"] = {{"active", PoolSystem::ActiveCount()},
+                     {"inactive", PoolSystem::InactiveCount()}};
     return state;
 }
 

@@ -24,15 +24,21 @@ public:
     float Stamina_Init_LevelAdd() const { return m_stamina_Init_LevelAdd; }
     float Stamina_Init() const { return m_stamina_Init; }
     float Stamina_Init_ClickReduce() const { return m_stamina_Init_ClickReduce; }
-    const std::array<float, 5>& Stamina_Init_Attenuation() const { return m_stamina_Init_Attenuation; }
+    const std::array<float, 5>& Stamina_Init_Attenuation() const {
+        return m_stamina_Init_Attenuation;
+    }
     int Recover_Init_Level() const { return m_recover_Init_Level; }
     float Recover_Init_LevelAdd() const { return m_recover_Init_LevelAdd; }
     float Recover_Init() const { return m_recover_Init; }
     int Sprint_Init_Level() const { return m_sprint_Init_Level; }
     int Sprint_Init_LevelAdd() const { return m_sprint_Init_LevelAdd; }
     int Sprint_Init() const { return m_sprint_Init; }
-    const std::array<float, 2>& SprintProgress_Init_Range() const { return m_sprintProgress_Init_Range; }
-    const std::array<float, 4>& SprintProgress_Init_ClickAdd() const { return m_sprintProgress_Init_ClickAdd; }
+    const std::array<float, 2>& SprintProgress_Init_Range() const {
+        return m_sprintProgress_Init_Range;
+    }
+    const std::array<float, 4>& SprintProgress_Init_ClickAdd() const {
+        return m_sprintProgress_Init_ClickAdd;
+    }
     const std::array<float, 4>& SprintProgress_Init_Attenuation() const {
         return m_sprintProgress_Init_Attenuation;
     }

@@ -44,7 +44,8 @@ public:
     }
 
     static void CallEvent(EventType type, Args... args) {
-        if (!m_isInit) [[unlikely]] Init();
+        if (!m_isInit) [[unlikely]]
+            Init();
         Slot& slot = SlotOf(type);
         if (!slot.present) return;
         const SharedList snapshot = slot.list;
@@ -88,7 +89,8 @@ private:
         bool Contains(const Action& action) const {
             const auto& handlers = Get().Handlers();
             for (const auto& wanted : action.Handlers()) {
-                if (std::find(handlers.begin(), handlers.end(), wanted) == handlers.end()) return false;
+                if (std::find(handlers.begin(), handlers.end(), wanted) == handlers.end())
+                    return false;
             }
             return !action.Handlers().empty();
         }
@@ -140,11 +142,13 @@ private:
 template <class... Args>
 class ScopedEvent {
 public:
-    ScopedEvent(EventType type, MyAction<Args...> action) : m_type(type), m_action(std::move(action)) {
+    ScopedEvent(EventType type, MyAction<Args...> action)
+        : m_type(type), m_action(std::move(action)) {
         EventSystem<Args...>::AddEvent(m_type, m_action);
     }
     ~ScopedEvent() {
-        if (EventSystem<Args...>::HasKey(m_type)) EventSystem<Args...>::RemoveEvent(m_type, m_action);
+        if (EventSystem<Args...>::HasKey(m_type))
+            EventSystem<Args...>::RemoveEvent(m_type, m_action);
     }
     ScopedEvent(const ScopedEvent&) = delete;
     ScopedEvent& operator=(const ScopedEvent&) = delete;

@@ -9,8 +9,9 @@
 void RegisterGameComponents() {
     using engine::GameObject;
     using engine::JsonReader;
-    engine::ObjectFactory::Register(
-        "GameStart", [](GameObject& object, const JsonReader&) { object.AddComponent<GameStart>(); });
+    engine::ObjectFactory::Register("GameStart", [](GameObject& object, const JsonReader&) {
+        object.AddComponent<GameStart>();
+    });
     engine::ObjectFactory::Register(
         "AdEmpty", [](GameObject& object, const JsonReader&) { object.AddComponent<AdEmpty>(); });
     engine::ObjectFactory::Register(

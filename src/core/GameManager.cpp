@@ -82,7 +82,8 @@ void GameManager::Clear() {
 
 void GameManager::SaveProgress() {
     CharacterManager* characters = m_characterMgr;
-    if (!characters || !characters->CharacterPlayer || !characters->CharacterPlayer->CharacterData) {
+    if (!characters || !characters->CharacterPlayer ||
+        !characters->CharacterPlayer->CharacterData) {
         return;
     }
     characters->CharacterPlayer->CharacterData->Save();
@@ -106,4 +107,6 @@ void GameManager::OnApplicationPause(bool paused) {
     if (paused) SaveProgress();
 }
 
-void GameManager::OnApplicationQuit() { SaveProgress(); }
+void GameManager::OnApplicationQuit() {
+    SaveProgress();
+}

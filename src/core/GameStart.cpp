@@ -2,4 +2,6 @@
 
 #include "core/GameManager.h"
 
-void GameStart::Awake() { GameManager::Instance(); }
+void GameStart::Awake() {
+    GameManager::Instance();
+}

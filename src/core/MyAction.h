@@ -51,7 +51,9 @@ public:
         using Stored = std::decay_t<Function>;
         auto state = std::make_shared<Stored>(std::forward<Function>(function));
         Handler handler;
-        handler.invoke = [](void* target, Args... args) { (*static_cast<Stored*>(target))(args...); };
+        handler.invoke = [](void* target, Args... args) {
+            (*static_cast<Stored*>(target))(args...);
+        };
         handler.receiver = state.get();
         handler.operation = state.get();
         handler.closure = std::move(state);

@@ -10,7 +10,9 @@ std::shared_ptr<JavaBridge>& CurrentBridge() {
 
 }  // namespace
 
-JavaBridge& Android::Bridge() { return *CurrentBridge(); }
+JavaBridge& Android::Bridge() {
+    return *CurrentBridge();
+}
 
 void Android::SetBridge(std::shared_ptr<JavaBridge> bridge) {
     CurrentBridge() = bridge ? std::move(bridge) : std::make_shared<RecordingJavaBridge>();

@@ -36,7 +36,8 @@ public:
     std::uint64_t ShotCount() const { return m_shotCount; }
     template <class Play>
     void ForEachShotSince(std::uint64_t count, Play&& play) const {
-        const std::uint64_t oldestKept = m_shotCount > kRecentShots ? m_shotCount - kRecentShots : 0;
+        const std::uint64_t oldestKept =
+            m_shotCount > kRecentShots ? m_shotCount - kRecentShots : 0;
         for (std::uint64_t i = std::max(count, oldestKept); i < m_shotCount; ++i) {
             play(m_recentShots[i % kRecentShots]);
         }

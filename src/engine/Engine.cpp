@@ -44,15 +44,21 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
 
-PreferenceStore& Prefs() { return Engine::Current().Prefs(); }
+PreferenceStore& Prefs() {
+    return Engine::Current().Prefs();
+}
 
 void Engine::SetPrefs(std::shared_ptr<PreferenceStore> preferences) {
     if (preferences) m_preferences = std::move(preferences);
 }
 
-bool Engine::Boot(int firstScene) { return m_scenes.LoadNow(firstScene, LoadSceneMode::Single); }
+bool Engine::Boot(int firstScene) {
+    return m_scenes.LoadNow(firstScene, LoadSceneMode::Single);
+}
 
 void Engine::Step(float seconds) {
     ++frameCount;
@@ -183,8 +189,8 @@ void Engine::AdvanceComponents() {
 }
 
 void Engine::StartRoutine(Behaviour& owner, Routine routine) {
-    m_routines.push_back(RunningRoutine{owner.gameObject().SelfRef(), &owner, std::move(routine),
-                                        frameCount + 1});
+    m_routines.push_back(
+        RunningRoutine{owner.gameObject().SelfRef(), &owner, std::move(routine), frameCount + 1});
 }
 
 void Engine::ResumeRoutines() {
@@ -200,9 +206,8 @@ void Engine::ResumeRoutines() {
             ReportException(running.owner->Name() + ": routine", error);
         }
     }
-    std::erase_if(m_routines, [](RunningRoutine& running) {
-        return !running.owner || running.routine.Done();
-    });
+    std::erase_if(m_routines,
+                  [](RunningRoutine& running) { return !running.owner || running.routine.Done(); });
 }
 
 void Engine::NotifyApplicationPause(bool paused) {
@@ -238,11 +243,23 @@ const Behaviour::MessageHandler* Behaviour::FindMessage(const std::string& opera
     return it == m_messages.end() ? nullptr : &it->second;
 }
 
-float Time::DeltaTime() { return Engine::Current().deltaTime; }
-float Time::UnscaledDeltaTime() { return Engine::Current().unscaledDeltaTime; }
-float Time::TimeScale() { return Engine::Current().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().timeScale = scale < 0 ? 0 : scale; }
-std::int64_t Time::FrameCount() { return Engine::Current().frameCount; }
-double Time::RealTime() { return Engine::Current().realTime; }
+float Time::DeltaTime() {
+    return Engine::Current().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().unscaledDeltaTime;
+}
+float Time::TimeScale() {
+    return Engine::Current().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    Engine::Current().timeScale = scale < 0 ? 0 : scale;
+}
+std::int64_t Time::FrameCount() {
+    return Engine::Current().frameCount;
+}
+double Time::RealTime() {
+    return Engine::Current().realTime;
+}
 
 }  // namespace engine

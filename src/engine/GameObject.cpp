@@ -8,7 +8,9 @@
 
 namespace engine {
 
-bool IsObjectAlive(const GameObject* object) { return object && !object->IsDestroyed(); }
+bool IsObjectAlive(const GameObject* object) {
+    return object && !object->IsDestroyed();
+}
 
 Ref<GameObject> GameObject::Create(std::string name) {
     return World::Current().CreateRoot(std::move(name));

@@ -6,8 +6,8 @@ namespace engine {
 
 JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::string key)
     : m_value(value), m_file(std::move(file)), m_key(std::move(key)) {
-    if (!m_value.is_object()) throw LoadError(m_file + ": " + (m_key.empty() ? "(top)" : m_key) +
-                                              ": expected an object");
+    if (!m_value.is_object())
+        throw LoadError(m_file + ": " + (m_key.empty() ? "(top)" : m_key) + ": expected an object");
 }
 
 std::string JsonReader::KeyOf(std::string_view name) const {
@@ -18,7 +18,9 @@ void JsonReader::Fail(std::string_view name, std::string_view message) const {
     throw LoadError(m_file + ": " + KeyOf(name) + ": " + std::string(message));
 }
 
-bool JsonReader::Has(std::string_view name) const { return m_value.contains(name); }
+bool JsonReader::Has(std::string_view name) const {
+    return m_value.contains(name);
+}
 
 const nlohmann::json& JsonReader::Require(std::string_view name) const {
     auto it = m_value.find(name);
@@ -32,7 +34,9 @@ JsonReader JsonReader::Child(std::string_view name) const {
     return JsonReader(child, m_file, KeyOf(name));
 }
 
-std::size_t JsonReader::Size() const { return m_value.size(); }
+std::size_t JsonReader::Size() const {
+    return m_value.size();
+}
 
 JsonReader JsonReader::Element(std::size_t index) const {
     return JsonReader(m_value.at(index), m_file, m_key + "[" + std::to_string(index) + "]");

@@ -42,9 +42,17 @@ void Log::Problem(std::string_view line) {
     }
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetSink(Sink sink) { State().sink = std::move(sink); }
-void Log::SetProblemSink(Sink sink) { State().problemSink = std::move(sink); }
+void Log::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Log::Enabled() {
+    return State().enabled;
+}
+void Log::SetSink(Sink sink) {
+    State().sink = std::move(sink);
+}
+void Log::SetProblemSink(Sink sink) {
+    State().problemSink = std::move(sink);
+}
 
 }  // namespace engine

@@ -14,7 +14,9 @@ struct Vec3 {
 // A rectangle in the UI's logical pixels (720x1280 portrait), y growing downwards.
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;
-    bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+    bool Contains(float px, float py) const {
+        return px >= x && py >= y && px < x + w && py < y + h;
+    }
     bool operator==(const Rect&) const = default;
 };
 

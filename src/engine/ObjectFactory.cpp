@@ -30,7 +30,8 @@ std::shared_ptr<Sprite> SpriteAt(const JsonReader& data, std::string_view key) {
     if (!data.Has(key)) return nullptr;
     const std::string path = data.String(key);
     auto sprite = Resources::Load<Sprite>(path);
-    if (!sprite) Log::Problem(data.File() + ": picture \"" + path + "\" not found; drawn without it");
+    if (!sprite)
+        Log::Problem(data.File() + ": picture \"" + path + "\" not found; drawn without it");
     return sprite;
 }
 
@@ -128,10 +129,12 @@ void BuildAnimator(GameObject& object, const JsonReader& data) {
             animator.DeclareParameter(name, value.get<int>());
         }
     }
-    if (!data.Has("states") || !data.Value()["states"].is_array()) data.Fail("states", "expected a list");
+    if (!data.Has("states") || !data.Value()["states"].is_array())
+        data.Fail("states", "expected a list");
     const nlohmann::json& states = data.Value()["states"];
     for (std::size_t i = 0; i < states.size(); ++i) {
-        const JsonReader state(states[i], data.File(), data.Key() + ".states[" + std::to_string(i) + "]");
+        const JsonReader state(states[i], data.File(),
+                               data.Key() + ".states[" + std::to_string(i) + "]");
         Animator::State built;
         built.name = state.String("name");
         if (state.Has("when")) {
@@ -165,8 +168,8 @@ void AddChildren(GameObject& object, const JsonReader& data, int depth) {
     if (!data.Value()["children"].is_array()) data.Fail("children", "expected a list");
     const nlohmann::json& children = data.Value()["children"];
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const std::string key = (data.Key().empty() ? "" : data.Key() + ".") + "children[" +
-                                std::to_string(i) + "]";
+        const std::string key =
+            (data.Key().empty() ? "" : data.Key() + ".") + "children[" + std::to_string(i) + "]";
         std::shared_ptr<GameObject> child =
             ObjectFactory::Build(JsonReader(children[i], data.File(), key), depth + 1);
         object.AdoptChild(std::move(child));
@@ -179,7 +182,9 @@ void ObjectFactory::Register(const std::string& type, ComponentBuilder builder) 
     Builders()[type] = std::move(builder);
 }
 
-bool ObjectFactory::IsRegistered(const std::string& type) { return Builders().count(type) != 0; }
+bool ObjectFactory::IsRegistered(const std::string& type) {
+    return Builders().count(type) != 0;
+}
 
 void ObjectFactory::RegisterEngineComponents() {
     Register("Image", BuildImage);
@@ -226,7 +231,8 @@ std::shared_ptr<GameObject> ObjectFactory::Build(const JsonReader& data, int dep
             const JsonReader component(components[i], data.File(), key);
             const std::string type = component.String("type");
             auto builder = Builders().find(type);
-            if (builder == Builders().end()) component.Fail("type", "unknown component type \"" + type + "\"");
+            if (builder == Builders().end())
+                component.Fail("type", "unknown component type \"" + type + "\"");
             builder->second(*object, component);
         }
     }
@@ -246,7 +252,8 @@ Ref<GameObject> Instantiate(const ObjectTemplate& objectTemplate, GameObject* pa
     std::shared_ptr<GameObject> object;
     {
         Engine::AwakeHold hold(engine);
-        object = ObjectFactory::Build(JsonReader(objectTemplate.Root(), objectTemplate.File().string()));
+        object =
+            ObjectFactory::Build(JsonReader(objectTemplate.Root(), objectTemplate.File().string()));
         engine.GetWorld().AdoptRoot(object);
         if (parent) object->SetParent(parent, false);
     }

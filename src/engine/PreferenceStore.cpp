@@ -7,6 +7,8 @@ int MemoryPreferenceStore::GetInt(const std::string& key, int defaultValue) cons
     return it == m_values.end() ? defaultValue : it->second;
 }
 
-void MemoryPreferenceStore::SetInt(const std::string& key, int value) { m_values[key] = value; }
+void MemoryPreferenceStore::SetInt(const std::string& key, int value) {
+    m_values[key] = value;
+}
 
 }  // namespace engine

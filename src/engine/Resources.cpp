@@ -25,7 +25,8 @@ std::vector<std::string_view> ExtensionsOf(AssetKind kind) {
 }
 
 std::uint32_t ReadLittle32(const unsigned char* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+           (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 // The length of a PCM WAV file in seconds, or a negative number if it is not one.
@@ -70,7 +71,9 @@ std::shared_ptr<Asset> ResourceRequest::GetAsset() {
     return m_asset;
 }
 
-Resources& Resources::Current() { return Engine::Current().GetResources(); }
+Resources& Resources::Current() {
+    return Engine::Current().GetResources();
+}
 
 Resources::Resources(std::vector<fs::path> roots) : m_roots(std::move(roots)) {}
 
@@ -119,8 +122,7 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
                                        const fs::path& file) {
     ++m_readCount;
     switch (kind) {
-        case AssetKind::Sprite:
-            return std::make_shared<Sprite>(path, file);
+        case AssetKind::Sprite: return std::make_shared<Sprite>(path, file);
         case AssetKind::AudioClip: {
             const float length = WavLength(file);
             if (length < 0) {
@@ -158,7 +160,8 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
     return nullptr;
 }
 
-std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(AssetKind kind, std::string_view folder) {
+std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(AssetKind kind,
+                                                           std::string_view folder) {
     std::vector<std::string> paths;
     const std::vector<std::string_view> extensions = ExtensionsOf(kind);
     for (const fs::path& root : m_roots) {
@@ -171,7 +174,8 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(AssetKind kind, std::
         for (const auto& entry : fs::recursive_directory_iterator(directory, error)) {
             if (!entry.is_regular_file()) continue;
             const std::string extension = entry.path().extension().string();
-            if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end()) continue;
+            if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+                continue;
             fs::path relative = fs::relative(entry.path(), base, error);
             relative.replace_extension();
             paths.push_back(relative.generic_string());

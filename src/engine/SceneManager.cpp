@@ -10,7 +10,9 @@
 
 namespace engine {
 
-SceneManager& SceneManager::Current() { return Engine::Current().GetScenes(); }
+SceneManager& SceneManager::Current() {
+    return Engine::Current().GetScenes();
+}
 
 void SceneManager::LoadScene(int index, LoadSceneMode mode) {
     Current().m_pending = PendingSwitch{index, mode};
@@ -26,7 +28,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int index, LoadScen
     return operation;
 }
 
-int SceneManager::ActiveSceneIndex() { return Current().m_active; }
+int SceneManager::ActiveSceneIndex() {
+    return Current().m_active;
+}
 
 bool SceneManager::LoadNow(int index, LoadSceneMode mode) {
     std::optional<std::filesystem::path> file = Resources::Current().SceneFile(index);
@@ -75,11 +79,10 @@ void SceneManager::Tick() {
         if (operation->m_done) continue;
         if (operation->m_progress < 0.9f) {
             ++operation->m_framesLoading;
-            operation->m_progress =
-                operation->m_framesLoading >= m_loadFrames
-                    ? 0.9f
-                    : 0.9f * static_cast<float>(operation->m_framesLoading) /
-                          static_cast<float>(m_loadFrames);
+            operation->m_progress = operation->m_framesLoading >= m_loadFrames
+                                        ? 0.9f
+                                        : 0.9f * static_cast<float>(operation->m_framesLoading) /
+                                              static_cast<float>(m_loadFrames);
             continue;
         }
         if (!operation->allowSceneActivation) continue;

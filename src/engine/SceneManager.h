@@ -35,8 +35,8 @@ public:
 
     // The switch happens in this frame's scene bookkeeping, not inside the call.
     static void LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int index,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        int index, LoadSceneMode mode = LoadSceneMode::Single);
     static int ActiveSceneIndex();
 
     // Frames the headless loader takes to reach 0.9, and frames between allowing activation

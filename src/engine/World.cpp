@@ -6,7 +6,9 @@
 
 namespace engine {
 
-World& World::Current() { return Engine::Current().GetWorld(); }
+World& World::Current() {
+    return Engine::Current().GetWorld();
+}
 
 Ref<GameObject> World::CreateRoot(std::string name) {
     auto object = std::make_shared<GameObject>(std::move(name));
@@ -91,7 +93,8 @@ void World::DestroyUnkept() {
 
 std::size_t World::ObjectCount() const {
     std::size_t count = 0;
-    Visit(m_roots, [&count](GameObject&) { ++count; }, false);
+    Visit(
+        m_roots, [&count](GameObject&) { ++count; }, false);
     return count;
 }
 

@@ -64,7 +64,9 @@ void AudioManager::Init() {
     PlayBackground(AudioClipType::BG);
 }
 
-void AudioManager::Clear() { ClipDic.reset(); }
+void AudioManager::Clear() {
+    ClipDic.reset();
+}
 
 namespace {
 
@@ -94,7 +96,9 @@ void AudioManager::PlayBackground(AudioClipType type) {
     StartOn(AudioSourceBackground, CurBackgroundClipType, type, ClipDic);
 }
 
-void AudioManager::StopPlayBackground() { StopOn(AudioSourceBackground, CurBackgroundClipType); }
+void AudioManager::StopPlayBackground() {
+    StopOn(AudioSourceBackground, CurBackgroundClipType);
+}
 
 void AudioManager::PlayAudioShot(AudioClipType type) {
     if (!AudioSourceShot) return;

@@ -2,11 +2,17 @@
 
 #include "services/PoolSystem.h"
 
-void PoolManager::Init() { PoolSystem::Init(); }
+void PoolManager::Init() {
+    PoolSystem::Init();
+}
 
-void PoolManager::Update() { PoolSystem::Update(); }
+void PoolManager::Update() {
+    PoolSystem::Update();
+}
 
-void PoolManager::Clear() { PoolSystem::Clear(); }
+void PoolManager::Clear() {
+    PoolSystem::Clear();
+}
 
 PoolObject* PoolManager::GetObejct(const std::string& path, float recycleTimer) {
     return PoolSystem::GetObejct(path, recycleTimer);

@@ -97,7 +97,9 @@ std::size_t PoolSystem::RecycleExpired(const std::string& path) {
     return expired.size();
 }
 
-std::size_t PoolSystem::ActiveCount() { return m_activeList.size(); }
+std::size_t PoolSystem::ActiveCount() {
+    return m_activeList.size();
+}
 
 std::size_t PoolSystem::InactiveCount() {
     std::size_t count = 0;

@@ -4,9 +4,13 @@
 #include "core/GameManager.h"
 #include "services/SceneSystem.h"
 
-void SceneMgr::Init() { SceneSystem::Init(); }
+void SceneMgr::Init() {
+    SceneSystem::Init();
+}
 
-void SceneMgr::Clear() { SceneSystem::Clear(); }
+void SceneMgr::Clear() {
+    SceneSystem::Clear();
+}
 
 void SceneMgr::LoadScene(int number, engine::LoadSceneMode mode, const MyAction<>& finished) {
     SceneSystem::LoadScene(number, mode, {});

@@ -5,7 +5,9 @@ void SceneSystem::Init() {
     m_isInit = true;
 }
 
-void SceneSystem::Clear() { m_isInit = false; }
+void SceneSystem::Clear() {
+    m_isInit = false;
+}
 
 void SceneSystem::LoadScene(int number, engine::LoadSceneMode mode, const MyAction<>& finished) {
     if (!m_isInit) Init();

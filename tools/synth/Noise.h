@@ -4,7 +4,7 @@
 
 // White noise from a fixed seed: the same build always writes byte-identical sounds.
 class Noise {
-  public:
+public:
     explicit Noise(std::uint32_t seed) : m_state(seed == 0 ? 0x9E3779B9u : seed) {}
 
     // Uniform in [-1, 1).
@@ -16,6 +16,6 @@ class Noise {
         return static_cast<float>(m_state >> 8) / 8388608.0f - 1.0f;
     }
 
-  private:
+private:
     std::uint32_t m_state;
 };

@@ -58,7 +58,7 @@ struct Note {
 
 // Adds into the loop buffer, wrapping past the end so tails ring into the first bar.
 class LoopMixer {
-  public:
+public:
     explicit LoopMixer(std::size_t length) : m_buffer(length, 0.0f) {}
 
     void Add(std::size_t start, std::span<const float> sound, float gain) {
@@ -69,7 +69,7 @@ class LoopMixer {
 
     std::vector<float> Take() { return std::move(m_buffer); }
 
-  private:
+private:
     std::vector<float> m_buffer;
 };
 

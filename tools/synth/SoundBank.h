@@ -6,7 +6,7 @@
 // The game's four sounds, made from oscillators, envelopes and filtered noise.
 // Every clip comes back normalised to the same peak, so the game's volumes alone set the mix.
 class SoundBank {
-  public:
+public:
     static constexpr float kPeak = 0.89f;  // about -1 dBFS: loud, with room before clipping
 
     // Coin blip: two quick rising tones with a fast decay (0.2 s).

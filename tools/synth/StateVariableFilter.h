@@ -6,7 +6,7 @@
 // Trapezoidal state-variable filter: one structure gives low, band and high pass, and it stays
 // stable while the cutoff moves, which the breathing puffs and the engine rumble rely on.
 class StateVariableFilter {
-  public:
+public:
     struct Out {
         float low;
         float band;
@@ -30,7 +30,7 @@ class StateVariableFilter {
         return {v2, v1, in - m_k * v1 - v2};
     }
 
-  private:
+private:
     float m_k = 1.0f;
     float m_a1 = 0.0f;
     float m_a2 = 0.0f;

@@ -8,7 +8,7 @@
 // Turns float samples into the one WAV flavour the game ships: 16-bit PCM, mono, 44100 Hz.
 // Kept free of any audio library so the build needs nothing but the compiler.
 class WavWriter {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kHeaderSize = 44;
 

@@ -49,7 +49,9 @@ void SyncDirectory(const fs::path& directory) {
 
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(fs::path file) : m_file(std::move(file)) { Read(); }
+FilePreferenceStore::FilePreferenceStore(fs::path file) : m_file(std::move(file)) {
+    Read();
+}
 
 FilePreferenceStore::~FilePreferenceStore() {
     if (m_dirty) Flush();

@@ -16,13 +16,13 @@ constexpr jint kJniVersion = JNI_VERSION_1_6;  // what every Android version off
 // Detaches a thread that we attached, when that thread ends: an attached thread that exits
 // without detaching stays on the VM's books and can keep it from shutting down.
 class ThreadAttachment {
-  public:
+public:
     ~ThreadAttachment() {
         if (m_vm != nullptr) m_vm->DetachCurrentThread();
     }
     void Remember(JavaVM* vm) { m_vm = vm; }
 
-  private:
+private:
     JavaVM* m_vm = nullptr;
 };
 

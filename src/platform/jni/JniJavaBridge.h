@@ -20,7 +20,7 @@ namespace platform {
 // Android a thread attached from native code only sees system classes, so make the calls from
 // the game's Java-started thread (or one that was attached by Java code).
 class JniJavaBridge final : public engine::JavaBridge {
-  public:
+public:
     static constexpr std::string_view kPlayerClass = "com.tapdash.player.TapdashPlayer";
     static constexpr std::string_view kActivityField = "currentActivity";
     static constexpr std::string_view kActivityFieldType = "Landroid/app/Activity;";
@@ -39,7 +39,7 @@ class JniJavaBridge final : public engine::JavaBridge {
     // is loaded, with the loading thread's env. Throws engine::JavaException on failure.
     static void RegisterNatives(JNIEnv* env, std::string_view nativeClass = kNativeClass);
 
-  private:
+private:
     JNIEnv* EnvForThisThread() const;
 
     JavaVM* m_vm;

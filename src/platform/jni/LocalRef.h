@@ -11,7 +11,7 @@ namespace platform {
 // does, so every reference we make on it has to be deleted by hand, on every path.
 template <typename T>
 class LocalRef {
-  public:
+public:
     LocalRef() = default;
     LocalRef(JNIEnv* env, T ref) : m_env(env), m_ref(ref) {}
     ~LocalRef() { Reset(); }
@@ -38,7 +38,7 @@ class LocalRef {
         m_ref = nullptr;
     }
 
-  private:
+private:
     JNIEnv* m_env = nullptr;
     T m_ref = nullptr;
 };

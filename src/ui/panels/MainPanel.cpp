@@ -10,8 +10,8 @@
 #include "services/SceneMgr.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
-#include "ui/panels/PanelWidgets.h"
 #include "ui/UIManager.h"
+#include "ui/panels/PanelWidgets.h"
 
 namespace {
 
@@ -130,7 +130,9 @@ void MainPanel::HandleFireEffect(SpeedStep status) {
     PanelWidgets::ShowFireEffect(*img_fireEffect);
 }
 
-void MainPanel::HideFireEffect() { PanelWidgets::HideFireEffect(*img_fireEffect); }
+void MainPanel::HideFireEffect() {
+    PanelWidgets::HideFireEffect(*img_fireEffect);
+}
 
 void MainPanel::ChangedStaminaProgress(float value) {
     slider_stamina->SetValue(PanelWidgets::StaminaFraction(*characterData, value));

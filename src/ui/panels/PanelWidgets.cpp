@@ -21,8 +21,9 @@ void HideFireEffect(engine::Image& effect) {
 
 float StaminaFraction(const CharacterData& data, float stamina) {
     const CharacterConfigData& config = data.ConfigData();
-    const float maximum = config.Stamina_Init() +
-                          config.Stamina_Init_LevelAdd() * static_cast<float>(data.StaminaLevel_Dynamic());
+    const float maximum =
+        config.Stamina_Init() +
+        config.Stamina_Init_LevelAdd() * static_cast<float>(data.StaminaLevel_Dynamic());
     return stamina / maximum;
 }
 

@@ -78,7 +78,9 @@ void RunPanel::HandleFireEffect(SpeedStep status) {
     PanelWidgets::ShowFireEffect(*img_fireEffect);
 }
 
-void RunPanel::HideFireEffect() { PanelWidgets::HideFireEffect(*img_fireEffect); }
+void RunPanel::HideFireEffect() {
+    PanelWidgets::HideFireEffect(*img_fireEffect);
+}
 
 void RunPanel::ChangedSprintProgress(float value) {
     slider_sprint->SetValue(PanelWidgets::SprintFraction(*m_characterData, value));

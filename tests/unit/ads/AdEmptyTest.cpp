@@ -96,7 +96,9 @@ struct PlatformCase {
     Store store;
 };
 
-void PrintTo(const PlatformCase& c, std::ostream* os) { *os << "\"" << c.index << "\""; }
+void PrintTo(const PlatformCase& c, std::ostream* os) {
+    *os << "\"" << c.index << "\"";
+}
 
 class ChangePlatformTest : public AdEmptyTest,
                            public ::testing::WithParamInterface<PlatformCase> {};
@@ -210,7 +212,9 @@ struct Answer {
     std::string text;
 };
 
-void PrintTo(const Answer& a, std::ostream* os) { *os << a.label; }
+void PrintTo(const Answer& a, std::ostream* os) {
+    *os << a.label;
+}
 
 class RefusedAnswerTest : public AdEmptyTest, public ::testing::WithParamInterface<Answer> {};
 
@@ -416,7 +420,9 @@ struct DirectCall {
     const char* method;
 };
 
-void PrintTo(const DirectCall& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DirectCall& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DirectCallTest : public AdEmptyTest, public ::testing::WithParamInterface<DirectCall> {};
 

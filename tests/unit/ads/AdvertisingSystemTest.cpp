@@ -78,7 +78,7 @@ const AdCall kCalls[] = {
 };
 
 class AdvertisingSystemTest : public ::testing::TestWithParam<AdCall> {
-  protected:
+protected:
     void SetUp() override {
         Android::SetBridge(nullptr);  // a fresh recording bridge
         engine::Log::SetEnabled(true);

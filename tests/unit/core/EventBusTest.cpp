@@ -19,8 +19,12 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
 
@@ -125,16 +129,15 @@ TEST_F(EventBusTest, AThrowingHandlerEndsTheRaise) {
 
 TEST_F(EventBusTest, ThreeValuePayloadsTravelWhole) {
     std::string shown;
-    bus.AddEvent(EventType::SHOWMESSAGE,
-                 MyAction<std::string, MyAction<>, MyAction<>>::From(
-                     [&](std::string text, MyAction<> confirm, MyAction<>) {
-                         shown = text;
-                         confirm();
-                     }));
+    bus.AddEvent(EventType::SHOWMESSAGE, MyAction<std::string, MyAction<>, MyAction<>>::From(
+                                             [&](std::string text, MyAction<> confirm, MyAction<>) {
+                                                 shown = text;
+                                                 confirm();
+                                             }));
     bool confirmed = false;
     bus.CallEvent<std::string, MyAction<>, MyAction<>>(
-        EventType::SHOWMESSAGE, "挑战失败!\n请继续努力!", MyAction<>::From([&] { confirmed = true; }),
-        MyAction<>());
+        EventType::SHOWMESSAGE, "挑战失败!\n请继续努力!",
+        MyAction<>::From([&] { confirmed = true; }), MyAction<>());
     EXPECT_EQ(shown, "挑战失败!\n请继续努力!");
     EXPECT_TRUE(confirmed);
 }
@@ -158,7 +161,8 @@ TEST_F(EventBusTest, RaisingAllocatesNothingWhileNoHandlerChangesTheList) {
 // A receiver that does not live for the whole run holds its subscription in a ScopedEvent.
 TEST_F(EventBusTest, AScopedSubscriptionEndsWithItsOwner) {
     {
-        ScopedEvent<> subscription(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&listener));
+        ScopedEvent<> subscription(EventType::RUN_ABANDON,
+                                   MyAction<>::Bind<&Listener::OnPlain>(&listener));
         bus.CallEvent(EventType::RUN_ABANDON);
     }
     bus.CallEvent(EventType::RUN_ABANDON);

@@ -25,8 +25,9 @@ protected:
 
     int QuitCalls() const {
         const auto& calls = engine::Android::Recorder()->Calls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(),
-                                              [](const auto& call) { return call.method == "ADShowQuit"; }));
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const auto& call) {
+            return call.method == "ADShowQuit";
+        }));
     }
 };
 

@@ -61,11 +61,15 @@ TEST_F(DataLoadingTest, BrokenTemplatesAreReportedWithFileAndKey) {
         std::string expectedKey;
     };
     const std::vector<Case> cases = {
-        {R"({"name": "A", "components": [{"type": "Wobble"}]})", "components[0].type: unknown component type \"Wobble\""},
+        {R"({"name": "A", "components": [{"type": "Wobble"}]})",
+         "components[0].type: unknown component type \"Wobble\""},
         {R"({"components": []})", "name: missing"},
-        {R"({"name": "A", "children": [{"name": "B", "rect": [1, 2]}]})", "children[0].rect: expected a list of 4 numbers"},
-        {R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})", "components[0].fontSize: expected a whole number"},
-        {R"({"name": "A", "components": [{"type": "Image", "color": "red"}]})", "components[0].color: expected a colour"},
+        {R"({"name": "A", "children": [{"name": "B", "rect": [1, 2]}]})",
+         "children[0].rect: expected a list of 4 numbers"},
+        {R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})",
+         "components[0].fontSize: expected a whole number"},
+        {R"({"name": "A", "components": [{"type": "Image", "color": "red"}]})",
+         "components[0].color: expected a colour"},
         {R"({"name": "A",)", "not valid JSON"},
         {R"({"name": "A", "template": "Prefabs/Broken"})", "template"},
     };
@@ -83,7 +87,8 @@ TEST_F(DataLoadingTest, BrokenTemplatesAreReportedWithFileAndKey) {
 }
 
 TEST_F(DataLoadingTest, ATemplateThatContainsItselfIsRefused) {
-    assets.Write("Resources/Prefabs/Loop.json", R"({"name": "A", "children": [{"template": "Prefabs/Loop"}]})");
+    assets.Write("Resources/Prefabs/Loop.json",
+                 R"({"name": "A", "children": [{"template": "Prefabs/Loop"}]})");
     EXPECT_FALSE(Load("Prefabs/Loop"));
     EXPECT_FALSE(problems.empty());
 }

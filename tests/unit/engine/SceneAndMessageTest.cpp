@@ -18,7 +18,8 @@ namespace {
 class SceneAndMessageTest : public ::testing::Test {
 protected:
     SceneAndMessageTest() {
-        assets.Write("Scenes/Scene0.json", R"({"objects": [{"name": "Keeper"}, {"name": "First"}]})");
+        assets.Write("Scenes/Scene0.json",
+                     R"({"objects": [{"name": "Keeper"}, {"name": "First"}]})");
         assets.Write("Scenes/Scene1.json", R"({"objects": [{"name": "Second"}]})");
     }
     TestAssets assets;
@@ -50,7 +51,8 @@ TEST_F(SceneAndMessageTest, AnAsynchronousLoadHoldsAtNineTenthsUntilAllowed) {
         engine.Step(0.016f);
         progress.push_back(operation->Progress());
     }
-    EXPECT_THAT(progress, ::testing::Pointwise(::testing::FloatEq(), {0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
+    EXPECT_THAT(progress,
+                ::testing::Pointwise(::testing::FloatEq(), {0.3f, 0.6f, 0.9f, 0.9f, 0.9f}));
     EXPECT_EQ(progress.back(), 0.9f) << "held exactly at 0.9";
     operation->allowSceneActivation = true;
     engine.Step(0.016f);

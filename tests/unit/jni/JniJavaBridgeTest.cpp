@@ -41,7 +41,7 @@ std::vector<Message> TakeMessages() {
 // recorded or queued; every test must end with no Java exception pending and without a
 // complaint from -Xcheck:jni.
 class JniTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         env = TestJvm::Env();
         JniJavaBridge::RegisterNatives(env);
@@ -70,7 +70,7 @@ class JniTest : public ::testing::Test {
 
     JNIEnv* env = nullptr;
 
-  private:
+private:
     std::size_t m_outputBefore = 0;
 };
 
@@ -246,7 +246,7 @@ const MissingCase kMissing[] = {
 };
 
 class JniMissingTest : public JniTest, public ::testing::WithParamInterface<MissingCase> {
-  protected:
+protected:
     void SetUp() override {
         JniTest::SetUp();
         const MissingCase& c = GetParam();

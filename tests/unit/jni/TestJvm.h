@@ -12,7 +12,7 @@
 // path and with -Xcheck:jni, whose complaints (a call made with an exception pending, a
 // local-reference count past its capacity) the tests read back from the VM's output.
 class TestJvm {
-  public:
+public:
     static JavaVM* Vm();
     // The main thread's env; the VM is created by this thread.
     static JNIEnv* Env();

@@ -40,7 +40,6 @@ protected:
     AudioManager& audio = *AudioManager::Instance();
 };
 
-
 TEST_F(AudioManagerTest, FourSourcesOnTheGameManagerWithTheirSettings) {
     const auto& components = GameManager::Instance()->gameObject().Components();
     std::vector<AudioSource*> sources;

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 class PoolSystemTest : public ::testing::Test {
 protected:
     PoolSystemTest() : m_engine({.assetRoots = {m_assets.Root()}}) {
@@ -84,7 +83,9 @@ struct LifetimeCase {
     int framesUntilOff;
 };
 
-void PrintTo(const LifetimeCase& c, std::ostream* os) { *os << c.frame << " s frames"; }
+void PrintTo(const LifetimeCase& c, std::ostream* os) {
+    *os << c.frame << " s frames";
+}
 
 class PoolLifetimeTest : public PoolSystemTest,
                          public ::testing::WithParamInterface<LifetimeCase> {};

@@ -30,7 +30,6 @@ protected:
     engine::Engine m_engine;
 };
 
-
 TEST_F(ResourceSystemTest, CachedTemplateIsReadFromStorageOnceWhateverIsCacheSays) {
     m_assets.WriteTemplate("Prefabs/Coin", "Coin");
     const TemplatePtr first = ResourceSystem::LoadPrefab("Prefabs/Coin", true);
