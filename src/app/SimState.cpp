@@ -131,6 +131,19 @@ json BuildState() {
     state["frame"] = engine::Time::FrameCount();
     state["timeScale"] = FloatJson(engine::Time::TimeScale());
     state["paused"] = game ? json(game->IsPause()) : json(nullptr);
+    // Which of the game manager's seven fields are filled, in the order Init fills them.
+    json managers = json::array();
+    if (game) {
+        const std::pair<const char*, const void*> fields[] = {
+            {"event", game->m_eventMgr}, {"audio", game->m_audioMgr},
+            {"effect", game->m_effectMgr}, {"character", game->m_characterMgr},
+            {"ui", game->m_uiMgr},        {"scene", game->m_sceneMgr},
+            {"pool", game->m_poolMgr}};
+        for (const auto& [name, manager] : fields) {
+            if (manager) managers.push_back(name);
+        }
+    }
+    state["managers"] = std::move(managers);
     state["sceneType"] =
         game && game->m_sceneMgr ? json(SceneTypeName(game->m_sceneMgr->SceneType)) : json(nullptr);
     state["activeScene"] = engine::SceneManager::ActiveSceneIndex();

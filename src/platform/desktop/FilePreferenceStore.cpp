@@ -110,7 +110,12 @@ void FilePreferenceStore::Read() {
 void FilePreferenceStore::SetAside(const std::string& why) {
     fs::path aside = m_file;
     aside += ".damaged-" + Timestamp();
+    // Two damaged files within one second must not overwrite each other.
     std::error_code error;
+    for (int n = 2; fs::exists(aside, error); ++n) {
+        aside = m_file;
+        aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
+    }
     fs::rename(m_file, aside, error);
     engine::Log::Problem("progress file " + m_file.string() + " " + why +
                          (error ? "" : "; kept as " + aside.string()) +
