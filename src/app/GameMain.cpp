@@ -206,6 +206,9 @@ int main(int argc, char** argv) {
         options.preferences = store;
         std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
         if (engine) {
+            if (auto icon = engine->GetResources().FindFile(engine::AssetKind::Sprite, "UI/Icon")) {
+                window->SetIcon(*icon);
+            }
             sdl::DesktopGame game(*window, *engine, *android, std::move(font),
                                   std::move(line.game));
             exitCode = game.Run();

@@ -56,6 +56,16 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
     return window;
 }
 
+void GameWindow::SetIcon(const std::filesystem::path& svgFile) {
+    SDL_RWops* source = SDL_RWFromFile(svgFile.c_str(), "rb");
+    if (!source) return;
+    SDL_Surface* icon = IMG_LoadSizedSVG_RW(source, 128, 128);
+    SDL_RWclose(source);
+    if (!icon) return;
+    SDL_SetWindowIcon(m_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 GameWindow::~GameWindow() {
     if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
