@@ -6,7 +6,6 @@
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "core/GameError.h"
-#include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
@@ -114,11 +113,7 @@ void MainPanel::ShowChallegeUI() {
         MyAction<>::From([] { ShowPanel(UIPanelType::MAIN); }));
 }
 
-void MainPanel::ChangeCar(int number) {
-    const std::vector<CarData>& cars = CharacterManager::Instance()->CarDataList();
-    const CarData& car = cars.at(static_cast<std::size_t>(number));
-    img_car->sprite = ResourceSystem::LoadAsset<engine::Sprite>(car.SpritePath);
-}
+void MainPanel::ChangeCar(int number) { PanelWidgets::ShowCar(*img_car, number); }
 
 void MainPanel::HandleFireEffect(SpeedStep status) {
     if (status != SpeedStep::FIRE) return;

@@ -1,9 +1,17 @@
 #include "ui/panels/PanelWidgets.h"
 
+#include "character/CharacterManager.h"
 #include "engine/GameObject.h"
 #include "engine/SimpleAnimation.h"
+#include "services/ResourceSystem.h"
 
 namespace PanelWidgets {
+
+void ShowCar(engine::Image& image, int number) {
+    const std::vector<CarData>& cars = CharacterManager::Instance()->CarDataList();
+    const CarData& car = cars.at(static_cast<std::size_t>(number));
+    image.sprite = ResourceSystem::LoadAsset<engine::Sprite>(car.SpritePath);
+}
 
 void ShowFireEffect(engine::Image& effect) {
     engine::GameObject& object = effect.gameObject();

@@ -3,9 +3,12 @@
 #include "character/CharacterData.h"
 #include "engine/Image.h"
 
-// What the main and run screens show alike: the fire effect and the two gauges.
+// What the main and run screens show alike: the car, the fire effect and the two gauges.
 namespace PanelWidgets {
 
+// Puts the picture of car `number` on the image. A number outside the car list fails with
+// the list's out-of-range error, a missing picture with "error!"; the picture then stays.
+void ShowCar(engine::Image& image, int number);
 // Activates the effect's object, enables its picture and plays its animation.
 void ShowFireEffect(engine::Image& effect);
 // Stops the animation, disables the picture and deactivates the object.

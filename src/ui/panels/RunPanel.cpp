@@ -12,6 +12,8 @@ void RunPanel::Show() {
     UIPanel::Show();
     SceneMgr::Instance()->SceneType = SceneType::RUN;
     CharacterManager* characters = CharacterManager::Instance();
+    // The runner rides the current car in a challenge too.
+    PanelWidgets::ShowCar(*img_car, m_characterData->CurCarNumber());
     characters->ShowCharacterPlayer();
     characters->StartRun();
 }
@@ -37,6 +39,7 @@ void RunPanel::GetComponents() {
     btn_clickToSpeedUp = Helper::FindChild<engine::Button>(root, "BG/Button-ClickToSpeedUp");
     img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
     img_fireEffect->gameObject().SetActive(false);
+    img_car = Helper::FindChild<engine::Image>(root, "BG/Image-Car");
     // The character manager makes the runner before the UI is set up; the gauges need its data.
     const auto& player = CharacterManager::Instance()->CharacterPlayer;
     if (!player || !player->CharacterData) throw GameError("error!");

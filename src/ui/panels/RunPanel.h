@@ -34,6 +34,8 @@ private:
 
     ::CharacterData* m_characterData = nullptr;
     engine::Ref<engine::Image> img_fireEffect;
+    // The current car under the runner, set each time the screen opens.
+    engine::Ref<engine::Image> img_car;
     engine::Ref<engine::Slider> slider_stamina;
     engine::Ref<engine::Slider> slider_sprint;
     engine::Ref<engine::Button> btn_abandon;
