@@ -46,10 +46,10 @@ public:
     static void CallEvent(EventType type, Args... args) {
         if (!m_isInit) [[unlikely]]
             Init();
-        Slot& slot = SlotOf(type);
-        if (!slot.present) return;
-        const SharedList snapshot = slot.list;
-        const auto& handlers = snapshot.Get().Handlers();
+        const SharedList snapshot = SlotOf(type).list;
+        const Action* action = snapshot.Find();
+        if (!action) return;
+        const auto& handlers = action->Handlers();
         const auto* handler = handlers.data();
         for (const auto* end = handler + handlers.size(); handler != end; ++handler) {
             handler->invoke(handler->receiver, args...);
@@ -86,6 +86,9 @@ private:
         ~SharedList() { Release(); }
 
         const Action& Get() const { return m_block ? m_block->action : Empty(); }
+        // The list, or null when nothing was ever added (no static empty list to look up on
+        // the raise path).
+        const Action* Find() const { return m_block ? &m_block->action : nullptr; }
         bool Contains(const Action& action) const {
             const auto& handlers = Get().Handlers();
             for (const auto& wanted : action.Handlers()) {
