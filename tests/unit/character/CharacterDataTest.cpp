@@ -328,10 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CharacterDataTest, ExtremeStoredNumbersLoadWithoutFault) {
     for (int value : {INT_MAX, INT_MIN, -1}) {
         SCOPED_TRACE(value);
-        for (const char* key :
-             {"Coin_Dynamic", "SpeedLevel_Dynamic", "StaminaLevel_Dynamic", "RecoverLevel_Dynamic",
-              "SprintLevel_Dynamic", "CurRunLevel", "CurCarNumber", "HavaCarNumber0",
-              "HavaCarNumber1", "HavaCarNumber2"}) {
+        for (const char* key : character_test::kProgressKeys) {
             store->MemoryPreferenceStore::SetInt(key, value);
         }
         auto data = NewData();

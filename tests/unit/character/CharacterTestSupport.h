@@ -17,6 +17,12 @@
 
 namespace character_test {
 
+// The ten keys of the saved progress.
+inline constexpr const char* kProgressKeys[] = {
+    "Coin_Dynamic",        "SpeedLevel_Dynamic", "StaminaLevel_Dynamic", "RecoverLevel_Dynamic",
+    "SprintLevel_Dynamic", "CurRunLevel",        "CurCarNumber",         "HavaCarNumber0",
+    "HavaCarNumber1",      "HavaCarNumber2"};
+
 // An engine over the game's own assets, with an empty in-memory progress store.
 engine::EngineOptions TestEngineOptions();
 

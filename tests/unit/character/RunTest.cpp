@@ -489,10 +489,7 @@ TEST_F(ManagerRunTest, AnOldRunAnsweringAGiveUpSettlesTheCurrentRunOnce) {
 TEST_F(ManagerRunTest, ADamagedStoreStillPlays) {
     for (int value : {INT_MAX, INT_MIN, -1}) {
         SCOPED_TRACE(value);
-        for (const char* key :
-             {"Coin_Dynamic", "SpeedLevel_Dynamic", "StaminaLevel_Dynamic", "RecoverLevel_Dynamic",
-              "SprintLevel_Dynamic", "CurRunLevel", "CurCarNumber", "HavaCarNumber0",
-              "HavaCarNumber1", "HavaCarNumber2"}) {
+        for (const char* key : character_test::kProgressKeys) {
             engine::Prefs().SetInt(key, value);
         }
         Data().Load();

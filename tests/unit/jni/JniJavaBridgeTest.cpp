@@ -78,7 +78,8 @@ LocalRef<jstring> JavaString(JNIEnv* env, std::string_view utf8) {
     return LocalRef<jstring>(env, platform::NewJavaString(env, utf8));
 }
 
-TEST_F(JniTest, EveryAdvertisingCallReachesTheActivity) {
+// The eleven advertising operations, in their table's order.
+void CallEveryAdvertisingOperation() {
     AdvertisingSystem::ADShowKaiPing();
     AdvertisingSystem::ADShowBanner();
     AdvertisingSystem::ADShowReward("Reward");
@@ -90,6 +91,10 @@ TEST_F(JniTest, EveryAdvertisingCallReachesTheActivity) {
     AdvertisingSystem::ADShowMoreExciting();
     AdvertisingSystem::ADShowMobileType();
     AdvertisingSystem::YinSiZhengCe();
+}
+
+TEST_F(JniTest, EveryAdvertisingCallReachesTheActivity) {
+    CallEveryAdvertisingOperation();
     // The ad host's own three calls.
     AdvertisingSystem::CallAndroid("DisableShowBanner");
     AdvertisingSystem::CallAndroid("EnableShowBanner");
@@ -272,17 +277,7 @@ TEST_P(JniMissingTest, TheBridgeThrowsNamingTheStep) {
 }
 
 TEST_P(JniMissingTest, EveryAdvertisingCallStaysSilent) {
-    AdvertisingSystem::ADShowKaiPing();
-    AdvertisingSystem::ADShowBanner();
-    AdvertisingSystem::ADShowReward("Reward");
-    AdvertisingSystem::ADShowNative();
-    AdvertisingSystem::ADShowNative_IntervalTime();
-    AdvertisingSystem::ADShowNative_IntervalNumber();
-    AdvertisingSystem::ADShowChaPing();
-    AdvertisingSystem::ADShowQuit();
-    AdvertisingSystem::ADShowMoreExciting();
-    AdvertisingSystem::ADShowMobileType();
-    AdvertisingSystem::YinSiZhengCe();
+    CallEveryAdvertisingOperation();
     AdvertisingSystem::CallAndroid("DestroyNativeAd");
 
     EXPECT_FALSE(env->ExceptionCheck());
