@@ -27,11 +27,7 @@ public:
     void SetCurRunLevel(int value) { m_curRunLevel = value; }
     const CharacterConfigData& ConfigData() const { return *m_configData; }
     const std::shared_ptr<CharacterConfigData>& ConfigDataPtr() const { return m_configData; }
-    void SetConfigData(std::shared_ptr<CharacterConfigData> config) {
-        m_configData = std::move(config);
-    }
     const std::vector<int>& HaveCarList() const { return m_haveCarList; }
-    std::vector<int>& MutableHaveCarList() { return m_haveCarList; }
     void SetHaveCarList(std::vector<int> list) { m_haveCarList = std::move(list); }
     bool IsHaveCar(int number) const;
     // Records a bought car so that it is among the saved slots (slot k holds car k).
