@@ -10,6 +10,7 @@
 #include "engine/Android.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/ErrorGuard.h"
 #include "engine/World.h"
 
 namespace app {
@@ -161,10 +162,8 @@ void SimDriver::Click(const std::string& path) {
     auto* button = target->GetComponent<engine::Button>();
     if (!button) return Error("click: \"" + path + "\" is not a button");
     if (!button->interactable) return Error("click: \"" + path + "\" is not interactable");
-    try {
-        button->Click();
-    } catch (const std::exception& error) {
-        Error("click " + path + ": " + error.what());
+    if (auto failure = engine::Attempt([&] { button->Click(); })) {
+        Error("click " + path + ": " + *failure);
     }
 }
 

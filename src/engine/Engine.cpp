@@ -7,6 +7,7 @@
 #include "engine/Android.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
+#include "engine/ErrorGuard.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
@@ -75,10 +76,6 @@ void Engine::Step(float seconds) {
     m_world.FlushDestroyed();
 }
 
-void Engine::ReportException(std::string_view where, const std::exception& error) {
-    Log::Problem(std::string(where) + ": " + error.what());
-}
-
 std::vector<Behaviour*> Engine::ActiveBehaviours() const {
     std::vector<Behaviour*> behaviours;
     m_world.ForEach(
@@ -99,6 +96,12 @@ bool StillActive(const Behaviour& behaviour) {
     return behaviour.gameObject().ActiveInHierarchy();
 }
 
+// Names a behaviour's lifecycle call in a problem line ("GameManager: Update"), built only
+// when the call failed.
+auto Where(const Behaviour& behaviour, const char* call) {
+    return [&behaviour, call] { return behaviour.gameObject().Name() + call; };
+}
+
 }  // namespace
 
 void Engine::DeliverMessages() {
@@ -116,11 +119,8 @@ void Engine::DeliverMessages() {
                 behaviour ? behaviour->FindMessage(message.operation) : nullptr;
             if (!handler) continue;
             delivered = true;
-            try {
-                (*handler)(message.text);
-            } catch (const std::exception& error) {
-                ReportException(message.objectName + "." + message.operation, error);
-            }
+            Guarded([&] { return message.objectName + "." + message.operation; },
+                    [&] { (*handler)(message.text); });
         }
         if (!delivered) {
             Log::Problem("object \"" + message.objectName + "\" has no operation \"" +
@@ -146,11 +146,7 @@ void Engine::AwakeSubtree(GameObject& object) {
             auto* behaviour = dynamic_cast<Behaviour*>(ref->Components()[i].get());
             if (!behaviour || behaviour->m_awoken) continue;
             behaviour->m_awoken = true;
-            try {
-                behaviour->Awake();
-            } catch (const std::exception& error) {
-                ReportException(ref->Name() + ": Awake", error);
-            }
+            Guarded([&] { return ref->Name() + ": Awake"; }, [&] { behaviour->Awake(); });
         }
     }
 }
@@ -159,22 +155,14 @@ void Engine::RunStarts() {
     for (Behaviour* behaviour : ActiveBehaviours()) {
         if (behaviour->m_started || !behaviour->m_awoken || !StillActive(*behaviour)) continue;
         behaviour->m_started = true;
-        try {
-            behaviour->Start();
-        } catch (const std::exception& error) {
-            ReportException(behaviour->gameObject().Name() + ": Start", error);
-        }
+        Guarded(Where(*behaviour, ": Start"), [&] { behaviour->Start(); });
     }
 }
 
 void Engine::RunUpdates() {
     for (Behaviour* behaviour : ActiveBehaviours()) {
         if (!behaviour->m_started || !StillActive(*behaviour)) continue;
-        try {
-            behaviour->Update();
-        } catch (const std::exception& error) {
-            ReportException(behaviour->gameObject().Name() + ": Update", error);
-        }
+        Guarded(Where(*behaviour, ": Update"), [&] { behaviour->Update(); });
     }
 }
 
@@ -200,11 +188,8 @@ void Engine::ResumeRoutines() {
         RunningRoutine& running = m_routines[i];
         if (!running.owner || running.routine.Done()) continue;
         if (running.firstFrame > frameCount || !running.owner->ActiveInHierarchy()) continue;
-        try {
-            running.routine.Resume();
-        } catch (const std::exception& error) {
-            ReportException(running.owner->Name() + ": routine", error);
-        }
+        Guarded([&] { return running.owner->Name() + ": routine"; },
+                [&] { running.routine.Resume(); });
     }
     std::erase_if(m_routines,
                   [](RunningRoutine& running) { return !running.owner || running.routine.Done(); });
@@ -212,21 +197,14 @@ void Engine::ResumeRoutines() {
 
 void Engine::NotifyApplicationPause(bool paused) {
     for (Behaviour* behaviour : ActiveBehaviours()) {
-        try {
-            behaviour->OnApplicationPause(paused);
-        } catch (const std::exception& error) {
-            ReportException(behaviour->gameObject().Name() + ": OnApplicationPause", error);
-        }
+        Guarded(Where(*behaviour, ": OnApplicationPause"),
+                [&] { behaviour->OnApplicationPause(paused); });
     }
 }
 
 void Engine::NotifyApplicationQuit() {
     for (Behaviour* behaviour : ActiveBehaviours()) {
-        try {
-            behaviour->OnApplicationQuit();
-        } catch (const std::exception& error) {
-            ReportException(behaviour->gameObject().Name() + ": OnApplicationQuit", error);
-        }
+        Guarded(Where(*behaviour, ": OnApplicationQuit"), [&] { behaviour->OnApplicationQuit(); });
     }
 }
 

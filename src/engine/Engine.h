@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <filesystem>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "engine/PreferenceStore.h"
@@ -85,10 +83,6 @@ public:
         ~AwakeHold() { --m_engine.m_awakeHolds; }
         Engine& m_engine;
     };
-
-    // Lifecycle calls, message handlers and routines that throw are reported here and the
-    // frame goes on: one broken object must not stop the game.
-    static void ReportException(std::string_view where, const std::exception& error);
 
 private:
     struct RunningRoutine {

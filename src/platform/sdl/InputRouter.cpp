@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/Engine.h"
+#include "engine/ErrorGuard.h"
 #include "engine/GameObject.h"
 #include "platform/sdl/DrawList.h"
 #include "platform/sdl/ObjectPath.h"
@@ -38,12 +38,9 @@ constexpr BackOutStep kBackOut[] = {
 }  // namespace
 
 void InputRouter::Click(engine::Button& button) {
+    // The path is taken before the click: the click may destroy the button's object.
     const std::string where = "click " + button.gameObject().Path();
-    try {
-        button.Click();
-    } catch (const std::exception& error) {
-        engine::Engine::ReportException(where, error);
-    }
+    engine::Guarded(where, [&] { button.Click(); });
 }
 
 engine::Button* InputRouter::ButtonUnder(float x, float y, const engine::World& world) const {
