@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/FloatText.h"
 #include "app/SimState.h"
 #include "engine/Android.h"
 #include "engine/Button.h"
@@ -27,9 +28,7 @@ std::pair<std::string, std::string> FirstWord(const std::string& text) {
 }
 
 bool ParseFloat(const std::string& text, float& value) {
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return error == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-           value >= 0;
+    return ReadFloat(text, value) && std::isfinite(value) && value >= 0;
 }
 
 bool ParseCount(const std::string& text, long& value) {

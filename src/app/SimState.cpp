@@ -1,9 +1,9 @@
 #include "app/SimState.h"
 
-#include <charconv>
 #include <string>
 
 #include "ads/AdEmpty.h"
+#include "app/FloatText.h"
 #include "character/CharacterManager.h"
 #include "core/GameManager.h"
 #include "engine/Android.h"
@@ -23,10 +23,9 @@ namespace app {
 using nlohmann::json;
 
 json FloatJson(float value) {
-    char text[32];
-    auto [end, error] = std::to_chars(text, text + sizeof text, value);
-    if (error != std::errc()) return static_cast<double>(value);
-    return std::stod(std::string(text, end));
+    const std::string text = ShortestFloat(value);
+    if (text.empty()) return static_cast<double>(value);
+    return std::stod(text);
 }
 
 namespace {
@@ -135,9 +134,9 @@ json BuildState() {
     json managers = json::array();
     if (game) {
         const std::pair<const char*, const void*> fields[] = {
-            {"event", game->m_eventMgr}, {"audio", game->m_audioMgr},
+            {"event", game->m_eventMgr},   {"audio", game->m_audioMgr},
             {"effect", game->m_effectMgr}, {"character", game->m_characterMgr},
-            {"ui", game->m_uiMgr},        {"scene", game->m_sceneMgr},
+            {"ui", game->m_uiMgr},         {"scene", game->m_sceneMgr},
             {"pool", game->m_poolMgr}};
         for (const auto& [name, manager] : fields) {
             if (manager) managers.push_back(name);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <stdexcept>
 #include <utility>
+#include "engine/Coroutine.h"
 
 namespace engine {
 
