@@ -4,22 +4,17 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/Log.h"
+#include "engine/ProgressDocument.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kFormat = "tapdash-progress";
-constexpr int kVersion = 1;
 
 std::string Timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -85,22 +80,13 @@ void FilePreferenceStore::Read() {
     }
     std::stringstream text;
     text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object() || !root.contains("values") ||
-        !root["values"].is_object()) {
+    std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(text.str());
+    if (!document) {
         SetAside("is damaged");
         return;
     }
-    bool skipped = false;
-    for (const auto& [key, value] : root["values"].items()) {
-        if (value.is_number_integer() && value.get<long long>() >= INT_MIN &&
-            value.get<long long>() <= INT_MAX) {
-            m_values[key] = static_cast<int>(value.get<long long>());
-        } else {
-            skipped = true;
-        }
-    }
-    if (skipped) {
+    m_values = std::move(document->values);
+    if (document->skipped) {
         engine::Log::Problem("progress file " + m_file.string() +
                              " holds values that are not whole numbers; those start from their "
                              "defaults");
@@ -123,10 +109,7 @@ void FilePreferenceStore::SetAside(const std::string& why) {
 }
 
 bool FilePreferenceStore::Write() {
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, value] : m_values) values[key] = value;
-    const nlohmann::json root = {{"format", kFormat}, {"version", kVersion}, {"values", values}};
-    const std::string data = root.dump(2) + "\n";
+    const std::string data = engine::ProgressDocument::Write(m_values);
 
     std::error_code error;
     if (m_file.has_parent_path()) fs::create_directories(m_file.parent_path(), error);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The player's progress as text, the same wherever it is kept as text (a file on the desktop,
+// localStorage in a browser):
+//   {"format": "tapdash-progress", "version": 1, "values": {"Coin_Dynamic": 6500, ...}}
+struct ProgressDocument {
+    std::map<std::string, int> values;
+    // Some values were not whole numbers that fit an int; they were left out.
+    bool skipped = false;
+
+    // Nothing when the text is not such a document at all (damaged).
+    static std::optional<ProgressDocument> Parse(std::string_view text);
+    static std::string Write(const std::map<std::string, int>& values);
+};
+
+}  // namespace engine

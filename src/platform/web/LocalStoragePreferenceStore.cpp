@@ -1,0 +1,122 @@
+#include "platform/web/LocalStoragePreferenceStore.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+#include "engine/Log.h"
+#include "engine/ProgressDocument.h"
+
+namespace {
+
+// Each storage call answers with a string made by malloc: its first letter says what follows.
+//   'v' the stored value   'n' nothing stored   'o' done   'e' the browser's error
+// Storage itself may be missing or throw on access, so every call looks it up inside try.
+// clang-format off
+EM_JS(char*, tapdash_storage_call, (const char* operation, const char* key, const char* value), {
+    let answer;
+    try {
+        const storage = globalThis.localStorage;
+        if (!storage) throw new Error("this browser gives the page no localStorage");
+        const name = UTF8ToString(key);
+        switch (UTF8ToString(operation)) {
+            case "get": {
+                const stored = storage.getItem(name);
+                answer = stored === null ? "n" : "v" + stored;
+                break;
+            }
+            case "set": storage.setItem(name, UTF8ToString(value)); answer = "o"; break;
+            case "remove": storage.removeItem(name); answer = "o"; break;
+        }
+    } catch (error) {
+        answer = "e" + (error && error.name ? error.name + ": " + error.message : String(error));
+    }
+    const size = lengthBytesUTF8(answer) + 1;
+    const text = _malloc(size);
+    stringToUTF8(answer, text, size);
+    return text;
+});
+
+// A key no earlier damaged value has, from the time (with milliseconds) it was found.
+EM_JS(char*, tapdash_aside_key, (const char* key), {
+    const answer = UTF8ToString(key) + ".damaged-" + new Date().toISOString();
+    const size = lengthBytesUTF8(answer) + 1;
+    const text = _malloc(size);
+    stringToUTF8(answer, text, size);
+    return text;
+});
+// clang-format on
+
+struct StorageAnswer {
+    char kind;
+    std::string text;
+};
+
+StorageAnswer Call(const char* operation, const std::string& key, const std::string& value = {}) {
+    std::unique_ptr<char, decltype(&std::free)> answer(
+        tapdash_storage_call(operation, key.c_str(), value.c_str()), &std::free);
+    return {answer.get()[0], answer.get() + 1};
+}
+
+}  // namespace
+
+LocalStoragePreferenceStore::LocalStoragePreferenceStore(std::string storageKey)
+    : m_storageKey(std::move(storageKey)) {
+    Read();
+}
+
+void LocalStoragePreferenceStore::SetInt(const std::string& key, int value) {
+    MemoryPreferenceStore::SetInt(key, value);
+    m_dirty = true;
+}
+
+void LocalStoragePreferenceStore::Read() {
+    const StorageAnswer stored = Call("get", m_storageKey);
+    if (stored.kind == 'e') {
+        engine::Log::Problem("the progress cannot be kept in this browser (" + stored.text +
+                             "); the game goes on, and its progress lasts until the page closes");
+        m_saveFailureSaid = true;
+        return;
+    }
+    if (stored.kind != 'v') return;  // a first visit
+    std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(stored.text);
+    if (!document) {
+        SetAside(stored.text);
+        return;
+    }
+    m_values = std::move(document->values);
+    if (document->skipped) {
+        engine::Log::Problem("the progress in localStorage \"" + m_storageKey +
+                             "\" holds values that are not whole numbers; those start from their "
+                             "defaults");
+    }
+}
+
+void LocalStoragePreferenceStore::SetAside(const std::string& damaged) {
+    std::unique_ptr<char, decltype(&std::free)> asideKey(tapdash_aside_key(m_storageKey.c_str()),
+                                                         &std::free);
+    const StorageAnswer kept = Call("set", asideKey.get(), damaged);
+    if (kept.kind == 'o') Call("remove", m_storageKey);
+    engine::Log::Problem("the progress in localStorage \"" + m_storageKey + "\" cannot be read; " +
+                         (kept.kind == 'o' ? "kept as \"" + std::string(asideKey.get()) + "\""
+                                           : "it could not be kept aside (" + kept.text + ")") +
+                         "; starting from a fresh progress");
+}
+
+void LocalStoragePreferenceStore::Flush() {
+    if (!m_dirty) return;
+    const StorageAnswer saved =
+        Call("set", m_storageKey, engine::ProgressDocument::Write(m_values));
+    if (saved.kind == 'o') {
+        m_dirty = false;
+        m_saveFailureSaid = false;
+        return;
+    }
+    if (!m_saveFailureSaid) {
+        engine::Log::Problem("the progress cannot be saved in this browser (" + saved.text +
+                             "); it stays in memory and is tried again at the next save");
+    }
+    m_saveFailureSaid = true;
+}

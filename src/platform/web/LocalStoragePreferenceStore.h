@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/PreferenceStore.h"
+
+// The player's progress in the browser's localStorage: every key in one JSON document (the
+// desktop save file's format) under one storage key, written with one setItem, so a page that
+// is killed while hidden leaves the old progress or the new, never half of each.
+//
+// A stored value that cannot be read is kept aside under a key of its own (never deleted:
+// someone may want to recover it) and the game starts from its defaults. Storage that is
+// missing or refused (private browsing, a sandboxed frame, SecurityError) or full
+// (QuotaExceededError) costs one console line; the game goes on and the progress lives in
+// memory until the page closes or a later save succeeds.
+// In memory between saves, as the in-memory store is.
+class LocalStoragePreferenceStore final : public engine::MemoryPreferenceStore {
+public:
+    static constexpr const char* kDefaultKey = "tapdash.progress";
+
+    explicit LocalStoragePreferenceStore(std::string storageKey = kDefaultKey);
+
+    void SetInt(const std::string& key, int value) override;
+    void Flush() override;
+
+private:
+    void Read();
+    void SetAside(const std::string& damaged);
+
+    std::string m_storageKey;
+    bool m_dirty = false;
+    // A failed save is said once, not at every save after it.
+    bool m_saveFailureSaid = false;
+};

@@ -1,0 +1,95 @@
+// serve.mjs [--port N] DIR: serves the site in DIR on http://127.0.0.1:N/ (default 8000), to
+// this machine only. The browser tests start it on a free port through startServer().
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const TYPES = {
+  ".html": "text/html; charset=utf-8",
+  ".js": "text/javascript; charset=utf-8",
+  ".mjs": "text/javascript; charset=utf-8",
+  ".wasm": "application/wasm",
+  ".data": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
+  ".json": "application/json",
+  ".png": "image/png",
+  ".svg": "image/svg+xml",
+  ".woff2": "font/woff2",
+  ".wav": "audio/wav",
+};
+
+function fileFor(root, url) {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(url, "http://localhost").pathname);
+  } catch {
+    return null;
+  }
+  if (name.endsWith("/")) name += "index.html";
+  const file = path.resolve(root, "." + name);
+  // Nothing outside the site.
+  return file.startsWith(path.resolve(root) + path.sep) ? file : null;
+}
+
+// Resolves to { url, port, close() } once listening; port 0 takes a free one.
+export function startServer(root, port = 0) {
+  const sockets = new Set();
+  const server = http.createServer((request, response) => {
+    const file = fileFor(root, request.url);
+    fs.stat(file || "", (error, stat) => {
+      if (!file || error || !stat.isFile()) {
+        response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" });
+        response.end("not found\n");
+        return;
+      }
+      response.writeHead(200, {
+        "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
+        "Content-Length": stat.size,
+        // Always asked again: the service worker is what keeps the game offline.
+        "Cache-Control": "no-cache",
+      });
+      if (request.method === "HEAD") response.end();
+      else fs.createReadStream(file).pipe(response);
+    });
+  });
+  server.on("connection", (socket) => {
+    sockets.add(socket);
+    socket.on("close", () => sockets.delete(socket));
+  });
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () => {
+      const actual = server.address().port;
+      resolve({
+        url: `http://127.0.0.1:${actual}/`,
+        port: actual,
+        // Stops at once, open connections too: the tests use this to go offline.
+        close() {
+          for (const socket of sockets) socket.destroy();
+          return new Promise((done) => server.close(() => done()));
+        },
+      });
+    });
+  });
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const args = process.argv.slice(2);
+  let port = 8000;
+  let root = null;
+  for (let i = 0; i < args.length; ++i) {
+    if (args[i] === "--port" && i + 1 < args.length) port = Number(args[++i]);
+    else if (!root) root = args[i];
+  }
+  if (!root || !Number.isInteger(port) || port < 0 || port > 65535) {
+    console.error("usage: serve.mjs [--port N] DIR");
+    process.exit(2);
+  }
+  startServer(root, port).then(
+    (served) => console.log(`tapdash: playing at ${served.url} (Ctrl+C ends)`),
+    (error) => {
+      console.error(`tapdash: cannot serve on 127.0.0.1:${port}: ${error.message}`);
+      process.exit(1);
+    });
+}

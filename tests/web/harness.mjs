@@ -1,0 +1,88 @@
+// What every browser test needs: the site served on a free 127.0.0.1 port, Debian's chromium
+// driven by puppeteer-core with a phone's screen and touch, and the game's page opened and
+// waited for, with every page error and console line kept for the test to look at.
+//
+// The environment names where things are (CTest sets them): TAPDASH_SITE (build/web/site),
+// TAPDASH_NODE_MODULES (where install-packages put puppeteer-core), TAPDASH_CHROMIUM,
+// TAPDASH_WEB_SIM (the WebAssembly tapdash-sim, for reference answers).
+import { createRequire } from "node:module";
+import path from "node:path";
+
+import { startServer } from "../../src/platform/web/tools/serve.mjs";
+
+const require = createRequire(path.join(process.env.TAPDASH_NODE_MODULES || ".", "x.js"));
+const puppeteer = require("puppeteer-core");
+
+export const SITE = process.env.TAPDASH_SITE;
+export const CHROMIUM = process.env.TAPDASH_CHROMIUM || "/usr/bin/chromium";
+
+// A phone held upright: 390x844 points at three device pixels a point, with touch.
+export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Where the game keeps the progress, and the progress keys it saves.
+export const PROGRESS_KEY = "tapdash.progress";
+export const PROGRESS_KEYS = [
+  "Coin_Dynamic", "SpeedLevel_Dynamic", "StaminaLevel_Dynamic", "RecoverLevel_Dynamic",
+  "SprintLevel_Dynamic", "CurRunLevel", "CurCarNumber", "HavaCarNumber0", "HavaCarNumber1",
+  "HavaCarNumber2",
+];
+
+// The progress document the game reads, for seeding localStorage.
+export function progressDocument(values) {
+  return JSON.stringify({ format: "tapdash-progress", version: 1, values });
+}
+
+// One browser and one site server for a file of tests; each test opens its own browser
+// context (its own storage, service workers and caches), as a new player would.
+export async function startBrowser() {
+  if (!SITE) throw new Error("TAPDASH_SITE is not set: run the browser tests through ctest");
+  const server = await startServer(SITE);
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    // The tests run as root on CI, where chromium's sandbox cannot start.
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check"],
+  });
+  return {
+    server,
+    browser,
+    url: server.url,
+    async newPlayer() {
+      return browser.createBrowserContext();
+    },
+    async close() {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+// Opens a page with a phone's screen and collects what it says.
+export async function openPage(context) {
+  const page = await context.newPage();
+  await page.emulate({ viewport: PHONE, userAgent: await mobileUserAgent(page) });
+  const record = { errors: [], console: [] };
+  page.on("pageerror", (error) => record.errors.push(String(error && error.message || error)));
+  page.on("console", (message) => record.console.push({ type: message.type(), text: message.text() }));
+  page.record = record;
+  return page;
+}
+
+async function mobileUserAgent(page) {
+  const agent = await page.browser().userAgent();
+  return agent.replace("HeadlessChrome", "Chrome") + " Mobile";
+}
+
+// Goes to the game and waits for its first frame.
+export async function openGame(page, url, { timeout = 20000 } = {}) {
+  await page.goto(url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.tapdash && (window.tapdash.ready || window.tapdash.failed),
+                             { timeout });
+  const failed = await page.evaluate(() => window.tapdash.failed);
+  if (failed) throw new Error("the game did not start: " + JSON.stringify(page.record));
+  return page;
+}
+
+export async function gameState(page) {
+  return page.evaluate(() => window.tapdash.state());
+}
