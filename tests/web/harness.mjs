@@ -86,3 +86,30 @@ export async function openGame(page, url, { timeout = 20000 } = {}) {
 export async function gameState(page) {
   return page.evaluate(() => window.tapdash.state());
 }
+
+// Hides the page as a phone does when the player switches away: another tab comes to the
+// front. Resolves once the page says it is hidden.
+export async function hidePage(page) {
+  const other = await page.browserContext().newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.visibilityState === "hidden");
+  return {
+    async show() {
+      await page.bringToFront();
+      await page.waitForFunction(() => document.visibilityState === "visible");
+      await other.close();
+    },
+  };
+}
+
+// A page of the site that is not the game (so nothing saves over what a test puts in
+// storage), on the game's origin.
+export async function openOrigin(page, url) {
+  await page.goto(url + "manifest.webmanifest");
+  return page;
+}
+
+// The console lines that mention WORDS.
+export function consoleLines(page, words) {
+  return page.record.console.filter((line) => line.text.includes(words));
+}

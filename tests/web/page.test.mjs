@@ -1,0 +1,128 @@
+// The page itself: it loads without errors, shows exactly the 9:16 game screen letterboxed in
+// black at the device pixel ratio, keeps the browser's gestures away, plays inside an iframe,
+// and answers window.tapdash.state() as tapdash-sim answers `state`.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { after, before, test } from "node:test";
+
+import { gameState, openGame, openPage, startBrowser } from "./harness.mjs";
+
+let site;
+before(async () => { site = await startBrowser(); });
+after(async () => { await site.close(); });
+
+// Where the canvas lies on the page, in CSS pixels, and its drawing buffer.
+function canvasBox(frame) {
+  return frame.evaluate(() => {
+    const canvas = document.getElementById("game");
+    const box = canvas.getBoundingClientRect();
+    return {
+      left: box.left, top: box.top, width: box.width, height: box.height,
+      bufferWidth: canvas.width, bufferHeight: canvas.height,
+      viewWidth: window.innerWidth, viewHeight: window.innerHeight,
+      ratio: window.devicePixelRatio,
+    };
+  });
+}
+
+// Layout rounds positions to 1/64 of a CSS pixel.
+const LAYOUT = 1 / 32;
+
+function assertLetterboxed(box) {
+  assert.equal(box.bufferWidth * 16, box.bufferHeight * 9, "the drawing buffer is 9:16");
+  assert.ok(Math.abs(box.width * box.ratio - box.bufferWidth) < LAYOUT * box.ratio,
+            "one buffer pixel a device pixel");
+  assert.ok(Math.abs(box.height * box.ratio - box.bufferHeight) < LAYOUT * box.ratio);
+  assert.ok(box.width <= box.viewWidth + LAYOUT && box.height <= box.viewHeight + LAYOUT, "it fits");
+  // As large as fits: one more step of 9x16 device pixels would not.
+  assert.ok((box.bufferWidth + 9) / box.ratio > box.viewWidth ||
+            (box.bufferHeight + 16) / box.ratio > box.viewHeight, "it is as large as fits");
+  assert.ok(Math.abs(box.left - (box.viewWidth - box.width) / 2) < LAYOUT, "centred across");
+  assert.ok(Math.abs(box.top - (box.viewHeight - box.height) / 2) < LAYOUT, "centred down");
+}
+
+test("on a phone the page loads without errors and shows the 9:16 screen in black", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  const box = await canvasBox(page);
+  assert.deepEqual([box.bufferWidth, box.bufferHeight], [1170, 2080], "390 points at 3x, full width");
+  assertLetterboxed(box);
+  const style = await page.evaluate(() => {
+    const body = getComputedStyle(document.body);
+    return { background: body.backgroundColor, touch: body.touchAction, select: body.userSelect,
+             canvases: document.querySelectorAll("canvas").length, id: document.querySelector("canvas").id };
+  });
+  assert.deepEqual(style, { background: "rgb(0, 0, 0)", touch: "none", select: "none", canvases: 1, id: "game" });
+  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(page.record.console.filter((line) => line.type === "error"), []);
+});
+
+test("any window letterboxes the screen, also after a resize", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  const windows = [
+    { width: 1280, height: 720, deviceScaleFactor: 1 },   // a landscape desktop: bars left and right
+    { width: 320, height: 900, deviceScaleFactor: 2 },    // a tall narrow phone: bars above and below
+    { width: 1024, height: 1366, deviceScaleFactor: 2 },  // a tablet
+    { width: 333, height: 517, deviceScaleFactor: 1.75 }, // a ratio that divides nothing evenly
+  ];
+  for (const size of windows) {
+    await page.setViewport({ ...size, isMobile: true, hasTouch: true });
+    await page.waitForFunction((w) => window.innerWidth === w, {}, size.width);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    assertLetterboxed(await canvasBox(page));
+  }
+});
+
+test("long press, double tap, pinch, scrolling and selection do nothing on the page", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  const refused = await page.evaluate(() => {
+    const canvas = document.getElementById("game");
+    const tried = {};
+    for (const name of ["contextmenu", "dblclick", "selectstart", "touchmove"]) {
+      const event = new Event(name, { bubbles: true, cancelable: true });
+      canvas.dispatchEvent(event);
+      tried[name] = event.defaultPrevented;
+    }
+    return tried;
+  });
+  assert.deepEqual(refused, { contextmenu: true, dblclick: true, selectstart: true, touchmove: true });
+  const viewport = await page.$eval("meta[name=viewport]", (meta) => meta.content);
+  assert.match(viewport, /user-scalable=no/);
+  // A swipe down (pull-to-refresh) and up (scroll) leave the page where it was.
+  await page.touchscreen.touchStart(200, 300);
+  await page.touchscreen.touchMove(200, 700);
+  await page.touchscreen.touchEnd();
+  assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]), [0, 0, 1]);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("inside an iframe, as game portals embed it, the game starts and letterboxes", async () => {
+  const page = await openPage(await site.newPlayer());
+  // The portal's page is of another origin than the game (localhost against 127.0.0.1).
+  const game = site.url.replace("127.0.0.1", "localhost") + "index.html";
+  await page.goto(site.url + "manifest.webmanifest");
+  await page.setContent(`<body style="margin:0;background:#333">
+    <iframe id="portal" src="${game}" style="width:360px;height:400px;border:0"></iframe></body>`);
+  const frameHandle = await page.waitForSelector("#portal");
+  const frame = await frameHandle.contentFrame();
+  await frame.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  const box = await canvasBox(frame);
+  assert.deepEqual([box.viewWidth, box.viewHeight], [360, 400]);
+  assertLetterboxed(box);
+  const state = await frame.evaluate(() => window.tapdash.state());
+  assert.equal(state.sceneType, "START");
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("window.tapdash.state() is the object tapdash-sim prints for `state`", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  const state = await gameState(page);
+  const reference = JSON.parse(execFileSync(process.execPath,
+    ["--no-experimental-fetch", process.env.TAPDASH_WEB_SIM], { input: "frames 3 0.016\nstate\n" }));
+  assert.deepEqual(Object.keys(state).sort(), Object.keys(reference).sort());
+  assert.deepEqual(Object.keys(state.character).sort(), Object.keys(reference.character).sort());
+  for (const key of ["sceneType", "activeScene", "panels", "texts", "images", "sliders", "platform", "managers"]) {
+    assert.deepEqual(state[key], reference[key], key);
+  }
+  assert.ok(state.frame >= 1);
+});
+

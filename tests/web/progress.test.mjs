@@ -1,0 +1,89 @@
+// The progress on localStorage in a real browser: restored on the next visit, saved when the
+// page is hidden or left (all ten keys, one setItem), a damaged value kept aside, and storage
+// that is refused costing one console line while the game goes on.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  consoleLines, gameState, hidePage, openGame, openOrigin, openPage, progressDocument,
+  PROGRESS_KEY, PROGRESS_KEYS, startBrowser,
+} from "./harness.mjs";
+
+let site;
+before(async () => { site = await startBrowser(); });
+after(async () => { await site.close(); });
+
+const stored = (page, key = PROGRESS_KEY) => page.evaluate((k) => localStorage.getItem(k), key);
+
+test("progress from an earlier visit is restored, and leaving the page saves all ten keys", async () => {
+  const page = await openPage(await site.newPlayer());
+  await openOrigin(page, site.url);
+  await page.evaluate((key, text) => localStorage.setItem(key, text), PROGRESS_KEY,
+                      progressDocument({ Coin_Dynamic: 6500, SpeedLevel_Dynamic: 3, CurRunLevel: 2 }));
+  await openGame(page, site.url);
+  const character = (await gameState(page)).character;
+  assert.equal(character.coins, 6500);
+  assert.equal(character.levels.speed, 3);
+  assert.equal(character.runLevel, 2);
+
+  // Leaving (pagehide) saves: every key now, the restored values kept.
+  await openOrigin(page, site.url);
+  const saved = JSON.parse(await stored(page));
+  assert.deepEqual(Object.keys(saved.values).sort(), [...PROGRESS_KEYS].sort());
+  assert.equal(saved.values.Coin_Dynamic, 6500);
+  assert.equal(saved.values.SpeedLevel_Dynamic, 3);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("hiding the page saves the progress in one setItem, and showing it goes on playing", async () => {
+  const page = await openPage(await site.newPlayer());
+  await page.evaluateOnNewDocument(() => {
+    window.setItemCalls = [];
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      window.setItemCalls.push(key);
+      return setItem.call(this, key, value);
+    };
+  });
+  await openGame(page, site.url);
+  assert.equal(await stored(page), null, "a first visit has nothing saved yet");
+  const hidden = await hidePage(page);
+  assert.deepEqual(await page.evaluate(() => window.setItemCalls), [PROGRESS_KEY]);
+  assert.deepEqual(Object.keys(JSON.parse(await stored(page)).values).sort(), [...PROGRESS_KEYS].sort());
+  await hidden.show();
+  const before = (await gameState(page)).frame;
+  await page.waitForFunction((frame) => window.tapdash.state().frame > frame, {}, before);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("a damaged saved value is kept aside; the game starts afresh and says so once", async () => {
+  const page = await openPage(await site.newPlayer());
+  await openOrigin(page, site.url);
+  await page.evaluate((key) => localStorage.setItem(key, '{"values": {"Coin_Dynamic": 65'), PROGRESS_KEY);
+  await openGame(page, site.url);
+  assert.equal((await gameState(page)).character.coins, 0);
+  const aside = await page.evaluate((key) => Object.keys(localStorage).filter((k) => k.startsWith(key + ".damaged-")),
+                                    PROGRESS_KEY);
+  assert.equal(aside.length, 1);
+  assert.equal(await stored(page, aside[0]), '{"values": {"Coin_Dynamic": 65');
+  assert.equal(consoleLines(page, "cannot be read").length, 1);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("storage the browser refuses costs one console line and the game goes on", async () => {
+  const page = await openPage(await site.newPlayer());
+  // As in a sandboxed frame or with site data blocked: touching localStorage throws.
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(window, "localStorage", {
+      get() { throw new DOMException("The page may not use storage", "SecurityError"); },
+    });
+  });
+  await openGame(page, site.url);
+  const hidden = await hidePage(page);
+  await hidden.show();
+  assert.equal((await gameState(page)).sceneType, "START");
+  const lines = page.record.console.filter((line) => line.text.includes("progress"));
+  assert.equal(lines.length, 1, JSON.stringify(lines));
+  assert.match(lines[0].text, /SecurityError/);
+  assert.deepEqual(page.record.errors, []);
+});
