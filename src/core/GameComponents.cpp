@@ -5,6 +5,7 @@
 #include "core/GameStart.h"
 #include "engine/ObjectFactory.h"
 #include "services/ServiceComponents.h"
+#include "ui/UIInputActions.h"
 
 void RegisterGameComponents() {
     using engine::GameObject;
@@ -17,4 +18,6 @@ void RegisterGameComponents() {
     engine::ObjectFactory::Register(
         "plat", [](GameObject& object, const JsonReader&) { object.AddComponent<plat>(); });
     RegisterServiceComponents();
+    // Every front end's Space, Enter and Esc go through the game's own panels.
+    UIInputActions::Install();
 }

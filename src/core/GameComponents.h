@@ -1,5 +1,6 @@
 #pragma once
 
 // Makes the game's behaviours known by name to the scene and template data
-// ("GameStart", "AdEmpty", "plat", and the services' own). Call once after the engine exists.
+// ("GameStart", "AdEmpty", "plat", and the services' own), and tells the engine which buttons
+// the player's actions press. Call once after the engine exists.
 void RegisterGameComponents();
