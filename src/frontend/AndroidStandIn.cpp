@@ -1,0 +1,83 @@
+#include "frontend/AndroidStandIn.h"
+
+#include <cmath>
+
+#include "engine/Android.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace frontend {
+
+AndroidStandIn::AndroidStandIn(double rewardSeconds) : m_rewardSeconds(rewardSeconds) {}
+
+void AndroidStandIn::Report(const std::string& line) const {
+    if (m_reporter) {
+        m_reporter(line);
+    } else {
+        engine::Log::Problem(line);
+    }
+}
+
+void AndroidStandIn::CallActivity(std::string_view method, const std::vector<std::string>& args) {
+    std::string line = "android: " + std::string(method);
+    for (const std::string& arg : args) line += " \"" + arg + "\"";
+    Report(line);
+
+    if (method == "ADShowReward") {
+        Show(AdKind::Reward);
+    } else if (method == "ADShowChaPing") {
+        Show(AdKind::Interstitial);
+    } else if (method == "ADShowNative") {
+        Show(AdKind::Native);
+    } else if (method == "ADShowQuit") {
+        // On a phone the activity ends itself here; the game has already saved.
+        if (engine::Engine::Exists()) engine::Engine::Current().RequestQuit();
+    }
+    // Banners, pages and the interval variants have nothing to show without a phone: the line
+    // above is all a developer needs to see that the game asked for them.
+}
+
+void AndroidStandIn::Show(AdKind kind) {
+    if (kind == AdKind::Native) {
+        m_native = true;
+        return;
+    }
+    m_fullScreen.push_back(Overlay{kind, kind == AdKind::Reward ? m_rewardSeconds : 0.0});
+}
+
+const AndroidStandIn::Overlay* AndroidStandIn::Current() const {
+    if (!m_fullScreen.empty()) return &m_fullScreen.front();
+    return m_native ? &m_nativeOverlay : nullptr;
+}
+
+void AndroidStandIn::Answer(const std::string& text) {
+    Report("android: answers " + std::string(kRewardOperation) + " \"" + text + "\"");
+    engine::Android::Messages().Post({kRewardTarget, kRewardOperation, text});
+}
+
+void AndroidStandIn::Advance(double realSeconds) {
+    if (m_fullScreen.empty() || m_fullScreen.front().kind != AdKind::Reward) return;
+    Overlay& reward = m_fullScreen.front();
+    reward.secondsLeft -= realSeconds;
+    if (reward.secondsLeft > 0) return;
+    m_fullScreen.pop_front();
+    Answer("Reward");
+}
+
+void AndroidStandIn::CloseCurrent() {
+    if (m_fullScreen.empty()) {
+        m_native = false;
+        return;
+    }
+    const AdKind kind = m_fullScreen.front().kind;
+    m_fullScreen.pop_front();
+    if (kind == AdKind::Reward) Answer("fail: closed early");
+}
+
+int AndroidStandIn::CountdownShown() const {
+    const Overlay* shown = Current();
+    if (!shown || shown->kind != AdKind::Reward) return 0;
+    return static_cast<int>(std::ceil(shown->secondsLeft));
+}
+
+}  // namespace frontend

@@ -1,0 +1,142 @@
+#include "frontend/FrontEnd.h"
+
+#include <iostream>
+#include <string>
+
+#include "engine/Log.h"
+
+namespace frontend {
+
+FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& android,
+                   FrontEndOptions options)
+    : m_backend(backend),
+      m_engine(engine),
+      m_android(android),
+      m_options(std::move(options)),
+      m_pacer(m_options.fixedFrameSeconds),
+      m_pictures(backend.Video()),
+      m_texts(backend.Video()),
+      m_painter(backend.Video(), m_pictures, m_texts),
+      m_overlay(android),
+      m_screen(engine.GetWorld(), m_overlay),
+      m_input(m_screen) {
+    if (AudioSystem* audio = backend.Audio()) m_sound.emplace(*audio);
+    m_pacer.Start(backend.Now());
+}
+
+FrontEnd::~FrontEnd() = default;
+
+Viewport FrontEnd::CurrentViewport() const {
+    const VideoSystem& video = m_backend.Video();
+    return Viewport::Fit(video.OutputWidth(), video.OutputHeight());
+}
+
+void FrontEnd::HandleEvents(const Viewport& viewport) {
+    for (const InputEvent& event : m_events) {
+        switch (event.kind) {
+            case InputEvent::Kind::Close: m_closed = true; break;
+            case InputEvent::Kind::Background:
+                // The system may end a program in the background without warning: the game
+                // saves now. (A minimised desktop window is not in the background.)
+                if (!m_background) {
+                    m_background = true;
+                    m_engine.NotifyApplicationPause(true);
+                }
+                break;
+            case InputEvent::Kind::Foreground:
+                if (m_background) {
+                    m_background = false;
+                    m_engine.NotifyApplicationPause(false);
+                }
+                break;
+            // The screen is fitted to the output afresh every frame.
+            case InputEvent::Kind::Resize: break;
+            default: m_input.Handle(event, viewport); break;
+        }
+        if (m_closed) return;
+    }
+}
+
+void FrontEnd::Draw() {
+    const Viewport viewport = CurrentViewport();
+    m_backend.Video().BeginFrame(viewport.Area());
+    m_painter.Draw(m_screen.Collect(), viewport);
+    m_pictures.EndFrame();
+    m_texts.EndFrame();
+}
+
+void FrontEnd::SaveScreenshot(const std::filesystem::path& file) {
+    std::string error;
+    if (!m_backend.Video().SaveScreenshot(file, error)) {
+        ++m_failures;
+        engine::Log::Problem("screenshot " + file.string() + " not saved: " + error);
+    }
+}
+
+bool FrontEnd::End() {
+    m_ended = true;
+    return false;
+}
+
+bool FrontEnd::RunFrame() {
+    if (m_ended) return false;
+    m_frameStart = m_backend.Now();
+    m_events.clear();
+    const Viewport viewport = CurrentViewport();
+    if (m_options.automation) {
+        std::ostream& out = m_options.scriptOutput ? *m_options.scriptOutput : std::cout;
+        m_options.automation->BeforeFrame(
+            Automation::Context{m_engine.GetWorld(), viewport, m_overlay, out, m_events});
+    }
+    // Input first: what the player did lands in this frame.
+    m_backend.PollEvents(m_events);
+    HandleEvents(viewport);
+    if (m_closed || m_engine.QuitRequested()) return End();
+
+    const double seconds = m_pacer.FrameSeconds(m_backend.Now());
+    m_engine.Step(static_cast<float>(seconds));
+    // The advertisement's countdown runs on real time: the game stops its own clock while an
+    // advertisement plays.
+    m_android.Advance(seconds);
+    if (m_engine.QuitRequested()) return End();
+    if (m_sound) m_sound->Sync(m_engine.GetWorld());
+
+    Draw();
+    ++m_frames;
+    if (m_options.automation) {
+        if (auto file = m_options.automation->TakeScreenshot()) SaveScreenshot(*file);
+    }
+    const bool screenshotNow = m_options.screenshot && m_frames == m_options.screenshotAfterFrames;
+    if (screenshotNow) SaveScreenshot(*m_options.screenshot);
+    m_backend.Video().Present();
+    if (screenshotNow && m_options.quitAfterScreenshot) return End();
+    if (m_options.automation && m_options.automation->Finished()) return End();
+    return true;
+}
+
+double FrontEnd::RestOfFrame() const {
+    const VideoSystem& video = m_backend.Video();
+    return m_pacer.RestOfFrame(m_frameStart, m_backend.Now(), video.FramePeriod(),
+                               video.Minimized());
+}
+
+int FrontEnd::Run() {
+    while (RunFrame()) {
+        const double rest = RestOfFrame();
+        if (rest > 0) m_backend.Sleep(rest);
+    }
+    return Finish();
+}
+
+int FrontEnd::Finish() {
+    if (!m_finished) {
+        m_finished = true;
+        m_ended = true;
+        // The window closed or the game asked to end: the game's quit handlers save.
+        m_engine.NotifyApplicationQuit();
+    }
+    const int scriptErrors = m_options.automation ? m_options.automation->Errors() : 0;
+    return m_failures + scriptErrors > 0 ? 1 : 0;
+}
+
+}  // namespace frontend

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "frontend/AdOverlay.h"
+#include "frontend/AndroidStandIn.h"
+#include "frontend/Automation.h"
+#include "frontend/Backend.h"
+#include "frontend/FramePacer.h"
+#include "frontend/GameScreen.h"
+#include "frontend/InputRouter.h"
+#include "frontend/Painter.h"
+#include "frontend/PictureCache.h"
+#include "frontend/SoundSync.h"
+#include "frontend/TextCache.h"
+
+namespace frontend {
+
+struct FrontEndOptions {
+    // Save the screen's picture after this many frames, and maybe end then.
+    std::optional<std::filesystem::path> screenshot;
+    long screenshotAfterFrames = 60;
+    bool quitAfterScreenshot = false;
+    // Every frame advances exactly this many seconds and nothing waits for the display:
+    // repeatable runs for automation. 0: real time.
+    double fixedFrameSeconds = 0;
+    std::optional<Automation> automation;
+    // Where the script's answers (rect, text) are written; standard output when null.
+    std::ostream* scriptOutput = nullptr;
+};
+
+// The game as a player meets it, on any backend: each frame the script's commands and the
+// device's events reach the game, the engine steps, the stand-in's clock runs, the sound
+// follows the audio sources, the scene and the simulated advertisements are drawn, and the
+// frame is presented. A backend with a loop of its own (a browser's animation frames) calls
+// RunFrame once a frame; one without calls Run.
+class FrontEnd {
+public:
+    FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& android,
+             FrontEndOptions options);
+    ~FrontEnd();
+    FrontEnd(const FrontEnd&) = delete;
+    FrontEnd& operator=(const FrontEnd&) = delete;
+
+    // One frame. False once the game has ended: the window closed, the game quit, the
+    // screenshot was taken, or the script has run its last line (so a test never hangs).
+    bool RunFrame();
+    // Seconds a loop that drives itself waits before the next frame.
+    double RestOfFrame() const;
+    // Frames until the end, waiting between them; then Finish.
+    int Run();
+    // The game ends: its quit handlers save the progress. The process's exit code: 1 when a
+    // script command failed or a screenshot could not be saved, else 0.
+    int Finish();
+
+    long Frames() const { return m_frames; }
+    InputRouter& Input() { return m_input; }
+    AdOverlay& Overlay() { return m_overlay; }
+    Viewport CurrentViewport() const;
+
+private:
+    void HandleEvents(const Viewport& viewport);
+    void Draw();
+    void SaveScreenshot(const std::filesystem::path& file);
+    bool End();
+
+    Backend& m_backend;
+    engine::Engine& m_engine;
+    AndroidStandIn& m_android;
+    FrontEndOptions m_options;
+    FramePacer m_pacer;
+    PictureCache m_pictures;
+    TextCache m_texts;
+    Painter m_painter;
+    AdOverlay m_overlay;
+    GameScreen m_screen;
+    InputRouter m_input;
+    std::optional<SoundSync> m_sound;
+    std::vector<InputEvent> m_events;
+    double m_frameStart = 0;
+    bool m_closed = false;
+    bool m_background = false;
+    bool m_ended = false;
+    bool m_finished = false;
+    long m_frames = 0;
+    int m_failures = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,134 @@
+#include "frontend/InputRouter.h"
+
+#include <optional>
+#include <string>
+
+#include "engine/ErrorGuard.h"
+#include "engine/GameObject.h"
+#include "frontend/SceneCollector.h"
+
+namespace frontend {
+
+InputRouter::InputRouter(Screen& screen)
+    : m_screen(screen), m_reportFailure(engine::ReportFailure) {}
+
+void InputRouter::Click(engine::Button& button) {
+    // The path is taken before the click: the click may destroy the button's object.
+    const std::string where = "click " + button.gameObject().Path();
+    if (std::optional<std::string> failure = engine::Attempt([&] { button.Click(); })) {
+        m_reportFailure(where, *failure);
+    }
+}
+
+void InputRouter::Handle(const InputEvent& event, const Viewport& viewport) {
+    float x = 0, y = 0;
+    viewport.ToLogical(event.x, event.y, x, y);
+    switch (event.kind) {
+        case InputEvent::Kind::PointerDown: PointerDown(event.pointer, x, y); return;
+        case InputEvent::Kind::PointerMove: PointerMove(event.pointer, x, y); return;
+        case InputEvent::Kind::PointerUp: PointerUp(event.pointer, x, y); return;
+        case InputEvent::Kind::ActionDown: ActionDown(event.action); return;
+        case InputEvent::Kind::ActionUp: ActionUp(event.action); return;
+        case InputEvent::Kind::FocusLost: ReleaseAll(); return;
+        default: return;
+    }
+}
+
+void InputRouter::PointerDown(PointerId pointer, float x, float y) {
+    Held held;
+    const Hit hit = m_screen.Collect().At(x, y);
+    if (hit.control) {
+        hit.control->SetPressed(true);
+        held.control = hit.control;
+    } else if (hit.button) {
+        hit.button->pressed = true;
+        held.button = engine::MakeRef(*hit.button);
+    }
+    // A press on nothing is held too, so its release clicks nothing either.
+    m_held[pointer] = held;
+}
+
+void InputRouter::PointerMove(PointerId pointer, float x, float y) {
+    auto found = m_held.find(pointer);
+    if (found == m_held.end()) return;
+    Held& held = found->second;
+    if (!held.control && !held.button) return;
+    // Sliding off a held button lifts it; sliding back presses it again.
+    const Hit hit = m_screen.Collect().At(x, y);
+    if (held.control) {
+        held.control->SetPressed(hit.control == held.control);
+    } else if (held.button) {
+        held.button->pressed = hit.button == held.button.Get();
+    }
+}
+
+void InputRouter::PointerUp(PointerId pointer, float x, float y) {
+    auto found = m_held.find(pointer);
+    if (found == m_held.end()) return;
+    const Held held = found->second;
+    m_held.erase(found);
+    if (held.control) {
+        held.control->SetPressed(false);
+        if (m_screen.Collect().At(x, y).control == held.control) held.control->Activate();
+        return;
+    }
+    if (!held.button) return;
+    held.button->pressed = false;
+    if (m_screen.Collect().At(x, y).button == held.button.Get()) Click(*held.button);
+}
+
+void InputRouter::ReleaseAll() {
+    for (auto& [pointer, held] : m_held) {
+        if (held.button) held.button->pressed = false;
+        if (held.control) held.control->SetPressed(false);
+    }
+    m_held.clear();
+    if (m_actionHeld) m_actionHeld->pressed = false;
+    m_actionHeld.Reset();
+}
+
+bool InputRouter::PressIfShown(engine::Button& button) {
+    engine::GameObject& object = button.gameObject();
+    if (!object.ActiveInHierarchy() || !button.interactable) return false;
+    // Only a button the player could click: one that is not covered by something else.
+    const engine::Rect rect = SceneCollector::RectOf(object);
+    if (m_screen.Collect().ButtonAt(rect.x + rect.w / 2, rect.y + rect.h / 2) != &button) {
+        return false;
+    }
+    Click(button);
+    return true;
+}
+
+void InputRouter::PressPrimary() {
+    engine::Button* button = engine::InputActions::Resolve(engine::InputAction::Primary);
+    if (!button || !PressIfShown(*button)) return;
+    // The pressed look for as long as the action is held (the object still exists: the click
+    // may hide it, never free it before the next frame).
+    if (m_actionHeld && m_actionHeld.Get() != button) m_actionHeld->pressed = false;
+    if (button->gameObject().ActiveInHierarchy()) {
+        button->pressed = true;
+        m_actionHeld = engine::MakeRef(*button);
+    }
+}
+
+void InputRouter::BackOut() {
+    if (m_screen.CloseOwnTopmost()) return;
+    if (engine::Button* button = engine::InputActions::Resolve(engine::InputAction::Back)) {
+        PressIfShown(*button);
+    }
+}
+
+void InputRouter::ActionDown(engine::InputAction action) {
+    switch (action) {
+        case engine::InputAction::Primary: PressPrimary(); return;
+        case engine::InputAction::Back: BackOut(); return;
+    }
+}
+
+void InputRouter::ActionUp(engine::InputAction action) {
+    if (action != engine::InputAction::Primary) return;
+    if (m_actionHeld) m_actionHeld->pressed = false;
+    m_actionHeld.Reset();
+}
+
+}  // namespace frontend

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string_view>
+
+#include "engine/Button.h"
+#include "engine/InputActions.h"
+#include "engine/Ref.h"
+#include "frontend/Control.h"
+#include "frontend/InputEvent.h"
+#include "frontend/Screen.h"
+#include "frontend/Viewport.h"
+
+namespace frontend {
+
+// Pointers and actions to the game's buttons, the way a player expects: a button looks
+// pressed while held and clicks when released over it; whatever is drawn on top gets the
+// pointer first (the simulated advertisement above all); every pointer (each finger) counts
+// on its own. Primary presses what the game's UI says it presses (the speed button) and Back
+// closes the topmost thing, but only where the player could press that button: not while
+// something covers it.
+class InputRouter {
+public:
+    using FailureReporter = std::function<void(std::string_view where, std::string_view what)>;
+
+    explicit InputRouter(Screen& screen);
+
+    // A pointer or action event; `viewport` maps output pixels to the logical screen.
+    void Handle(const InputEvent& event, const Viewport& viewport);
+
+    // The same in logical pixels.
+    void PointerDown(PointerId pointer, float x, float y);
+    void PointerMove(PointerId pointer, float x, float y);
+    void PointerUp(PointerId pointer, float x, float y);
+    void ActionDown(engine::InputAction action);
+    void ActionUp(engine::InputAction action);
+    // Lets go of everything held without clicking (the window lost the focus).
+    void ReleaseAll();
+
+    // Where a failure inside a click goes; by default one problem line, and the game goes on.
+    void SetFailureReporter(FailureReporter reporter) { m_reportFailure = std::move(reporter); }
+    // Runs a button's click under that guard.
+    void Click(engine::Button& button);
+
+private:
+    struct Held {
+        engine::Ref<engine::Button> button;
+        Control* control = nullptr;
+    };
+
+    // Clicks the button if the player could: shown, pressable, nothing over its centre.
+    bool PressIfShown(engine::Button& button);
+    void PressPrimary();
+    void BackOut();
+
+    Screen& m_screen;
+    std::map<PointerId, Held> m_held;
+    engine::Ref<engine::Button> m_actionHeld;
+    FailureReporter m_reportFailure;
+};
+
+}  // namespace frontend

@@ -1,0 +1,104 @@
+#include "frontend/PictureCache.h"
+
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+namespace frontend {
+namespace {
+
+// A texture this big is already more than any screen shows of one picture.
+constexpr int kMaxSide = 4096;
+// Frames a texture survives without being drawn: long enough that a panel shown now and then
+// is not rasterised again, short enough that a resized window lets go of the old sizes.
+constexpr std::int64_t kKeepFrames = 600;
+// Texture memory kept for pictures not on screen any more.
+constexpr std::size_t kBudgetBytes = std::size_t{128} << 20;
+
+std::size_t BytesOf(const TextureAnswer& texture) {
+    return static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
+}
+
+bool IsSvg(const engine::Sprite& picture) {
+    std::string extension = picture.File().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".svg";
+}
+
+}  // namespace
+
+PictureCache::~PictureCache() {
+    for (auto& [key, entry] : m_textures) {
+        if (entry.texture.texture != kNoTexture) m_video.DestroyTexture(entry.texture.texture);
+    }
+}
+
+SizeAnswer PictureCache::NaturalSize(const engine::Sprite& picture) {
+    const std::string file = picture.File().string();
+    if (auto found = m_sizes.find(file); found != m_sizes.end()) return found->second;
+    const SizeAnswer size = m_video.PictureSize(picture);
+    if (size.state != Readiness::Pending) m_sizes[file] = size;
+    return size;
+}
+
+TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int height) {
+    if (width <= 0 || height <= 0) return TextureAnswer{};
+    // Keep within the texture limit, in the target's proportions.
+    const int longest = std::max(width, height);
+    if (longest > kMaxSide) {
+        width = std::max(1, width * kMaxSide / longest);
+        height = std::max(1, height * kMaxSide / longest);
+    }
+    // A bitmap is one texture whatever the size; drawing scales it.
+    std::string key = picture.File().string();
+    if (IsSvg(picture)) key += "@" + std::to_string(width) + "x" + std::to_string(height);
+    auto found = m_textures.find(key);
+    if (found != m_textures.end()) {
+        found->second.lastUsed = m_frame;
+        return found->second.texture;
+    }
+    const TextureAnswer made = m_video.MakePictureTexture(picture, width, height);
+    if (made.state == Readiness::Pending) return made;
+    Entry& entry = m_textures[key];
+    entry.texture = made;
+    entry.lastUsed = m_frame;
+    if (made.state == Readiness::Ready) m_bytes += BytesOf(made);
+    return made;
+}
+
+void PictureCache::Forget(std::unordered_map<std::string, Entry>::iterator entry) {
+    m_bytes -= BytesOf(entry->second.texture);
+    m_video.DestroyTexture(entry->second.texture.texture);
+    m_textures.erase(entry);
+}
+
+void PictureCache::EndFrame() {
+    ++m_frame;
+    // Failures stay, so a picture that cannot be drawn is reported only once.
+    for (auto entry = m_textures.begin(); entry != m_textures.end();) {
+        auto next = std::next(entry);
+        if (entry->second.texture.state == Readiness::Ready &&
+            m_frame - entry->second.lastUsed > kKeepFrames) {
+            Forget(entry);
+        }
+        entry = next;
+    }
+    if (m_bytes <= kBudgetBytes) return;
+    // Over budget (a window being resized makes every picture at every size on the way):
+    // the pictures not on screen in the frame just drawn go first, the longest unused first.
+    std::vector<std::pair<std::int64_t, std::string>> idle;
+    for (const auto& [key, entry] : m_textures) {
+        if (entry.texture.state == Readiness::Ready && entry.lastUsed < m_frame - 1)
+            idle.emplace_back(entry.lastUsed, key);
+    }
+    std::sort(idle.begin(), idle.end());
+    for (const auto& [lastUsed, key] : idle) {
+        if (m_bytes <= kBudgetBytes) break;
+        Forget(m_textures.find(key));
+    }
+}
+
+}  // namespace frontend

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Asset.h"
+#include "frontend/VideoSystem.h"
+
+namespace frontend {
+
+// Pictures as textures, rasterised for the pixel size they are drawn at (an SVG drawn at
+// 300x120 on screen becomes a 300x120 texture, so nothing is blurred by scaling). Each (file,
+// pixel size) is made once and kept while it is drawn; sizes that stop being drawn (after a
+// window resize, say) are let go after a while. A picture that cannot be drawn is remembered,
+// so it is reported once and not tried again every frame; one that is not ready yet is asked
+// for again next frame.
+class PictureCache {
+public:
+    explicit PictureCache(VideoSystem& video) : m_video(video) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The texture covering width x height output pixels when drawn there (the texture may be
+    // a little larger when its proportions differ; drawing squeezes it).
+    TextureAnswer Get(const engine::Sprite& picture, int width, int height);
+    // The picture's own size, for drawing it in its own proportions.
+    SizeAnswer NaturalSize(const engine::Sprite& picture);
+
+    // Lets go of textures not drawn for a while; call once per frame.
+    void EndFrame();
+
+    std::size_t TextureCount() const { return m_textures.size(); }
+    std::size_t TextureBytes() const { return m_bytes; }
+
+private:
+    struct Entry {
+        TextureAnswer texture;
+        std::int64_t lastUsed = 0;
+    };
+
+    void Forget(std::unordered_map<std::string, Entry>::iterator entry);
+
+    VideoSystem& m_video;
+    std::unordered_map<std::string, SizeAnswer> m_sizes;
+    std::unordered_map<std::string, Entry> m_textures;
+    std::int64_t m_frame = 0;
+    std::size_t m_bytes = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/World.h"
+#include "frontend/DrawList.h"
+
+namespace frontend {
+
+// Turns the scene into what a frame shows: cameras by depth; a camera a canvas looks through
+// draws its canvases (by sorting order), any other camera draws the 2D world's sprites;
+// canvases without a camera go over everything. A canvas is drawn in child order, later
+// siblings on top; an inactive subtree is skipped. Buttons show when they are held (darker,
+// sunk a little) and when they cannot be pressed (faded); a gauge's fill is cut at its value.
+class SceneCollector {
+public:
+    static DrawList Collect(const engine::World& world);
+    static void CollectInto(const engine::World& world, DrawList& list);
+
+    // Where an object lies on the logical screen: its rect is relative to its parent's, and
+    // an object without one fills its parent.
+    static engine::Rect RectOf(const engine::GameObject& object);
+};
+
+}  // namespace frontend

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/PreferenceStore.h"
+#include "frontend/Backend.h"
+#include "platform/null/NullAudio.h"
+#include "platform/null/NullVideo.h"
+
+namespace null {
+
+// The headless backend: a device that tests drive by hand. Its events are the ones pushed
+// to it, its clock moves only when told (or when the front end sleeps), its progress store
+// is in memory, and its video and audio record what they were asked.
+class NullBackend final : public frontend::Backend {
+public:
+    explicit NullBackend(bool withSound = true) : m_withSound(withSound) {}
+
+    NullVideo& Recorded() { return m_video; }
+    NullAudio& Sound() { return m_audio; }
+    void Push(const frontend::InputEvent& event) { m_pending.push_back(event); }
+    void Tick(double seconds) { m_now += seconds; }
+    // Every sleep the front end asked for.
+    const std::vector<double>& Sleeps() const { return m_sleeps; }
+
+    frontend::VideoSystem& Video() override { return m_video; }
+    frontend::AudioSystem* Audio() override { return m_withSound ? &m_audio : nullptr; }
+    void PollEvents(std::vector<frontend::InputEvent>& events) override;
+    double Now() const override { return m_now; }
+    void Sleep(double seconds) override;
+    std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string&) override {
+        return m_store;
+    }
+
+private:
+    bool m_withSound;
+    NullVideo m_video;
+    NullAudio m_audio;
+    std::vector<frontend::InputEvent> m_pending;
+    double m_now = 0;
+    std::vector<double> m_sleeps;
+    std::shared_ptr<engine::PreferenceStore> m_store =
+        std::make_shared<engine::MemoryPreferenceStore>();
+};
+
+}  // namespace null

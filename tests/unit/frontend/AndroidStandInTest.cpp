@@ -1,0 +1,116 @@
+// The stand-in for the phone's activity, without a window: what each call shows,
+// and what it answers the ad host through the message queue.
+#include "frontend/AndroidStandIn.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Android.h"
+#include "engine/Engine.h"
+
+namespace {
+
+using Kind = frontend::AndroidStandIn::AdKind;
+
+class AndroidStandInTest : public testing::Test {
+protected:
+    AndroidStandInTest() {
+        side.SetReporter([this](const std::string& line) { reported.push_back(line); });
+        engine::Android::Messages().TakeAll();
+    }
+
+    std::vector<engine::InboundMessage> Answers() { return engine::Android::Messages().TakeAll(); }
+
+    engine::Engine engine{engine::EngineOptions{}};
+    frontend::AndroidStandIn side{3.0};
+    std::vector<std::string> reported;
+};
+
+TEST_F(AndroidStandInTest, ARewardedAdvertisementWatchedToTheEndAnswersReward) {
+    side.CallActivity("ADShowReward", {"Reward"});
+    ASSERT_NE(side.Current(), nullptr);
+    EXPECT_EQ(side.Current()->kind, Kind::Reward);
+    EXPECT_EQ(side.CountdownShown(), 3);
+    side.Advance(2.5);
+    EXPECT_EQ(side.CountdownShown(), 1);
+    EXPECT_TRUE(Answers().empty());
+    side.Advance(0.6);
+    EXPECT_EQ(side.Current(), nullptr);
+    const auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].objectName, "AdEmpty");
+    EXPECT_EQ(answers[0].operation, "ReceiveRewardFromAndroid");
+    EXPECT_EQ(answers[0].text, "Reward");
+}
+
+TEST_F(AndroidStandInTest, ClosingARewardedAdvertisementEarlyAnswersFail) {
+    side.CallActivity("ADShowReward", {"Reward"});
+    side.Advance(1);
+    side.CloseCurrent();
+    EXPECT_EQ(side.Current(), nullptr);
+    const auto answers = Answers();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].text.find("fail"), std::string::npos);
+    // Time going on afterwards pays nothing more.
+    side.Advance(5);
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(AndroidStandInTest, InterstitialAndNativeAdvertisementsCloseWithoutAnswer) {
+    for (const auto& [method, kind] : {std::pair{"ADShowChaPing", Kind::Interstitial},
+                                       std::pair{"ADShowNative", Kind::Native}}) {
+        side.CallActivity(method, {});
+        ASSERT_NE(side.Current(), nullptr) << method;
+        EXPECT_EQ(side.Current()->kind, kind);
+        side.Advance(60);  // they stay until closed
+        ASSERT_NE(side.Current(), nullptr) << method;
+        side.CloseCurrent();
+        EXPECT_EQ(side.Current(), nullptr);
+    }
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(AndroidStandInTest, RequestsMadeWhileOneIsShownWaitTheirTurn) {
+    side.CallActivity("ADShowChaPing", {});
+    side.CallActivity("ADShowReward", {"Reward"});
+    EXPECT_EQ(side.Current()->kind, Kind::Interstitial);
+    // The reward's clock does not run while it waits behind the interstitial.
+    side.Advance(10);
+    side.CloseCurrent();
+    ASSERT_NE(side.Current(), nullptr);
+    EXPECT_EQ(side.Current()->kind, Kind::Reward);
+    EXPECT_EQ(side.CountdownShown(), 3);
+}
+
+TEST_F(AndroidStandInTest, TheNativeCardNeverHoldsBackAFullScreenAdvertisement) {
+    side.CallActivity("ADShowNative", {});
+    side.CallActivity("ADShowReward", {"Reward"});
+    ASSERT_NE(side.Current(), nullptr);
+    EXPECT_EQ(side.Current()->kind, Kind::Reward);
+    EXPECT_TRUE(side.NativeShown());
+    side.Advance(3.1);
+    EXPECT_EQ(Answers().size(), 1u);
+    ASSERT_NE(side.Current(), nullptr);
+    EXPECT_EQ(side.Current()->kind, Kind::Native);
+    side.CloseCurrent();
+    EXPECT_EQ(side.Current(), nullptr);
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(AndroidStandInTest, QuitEndsTheProgramAndOtherCallsAreOnlyReported) {
+    for (const char* method : {"ADShowBanner", "ADShowKaiPing", "MoreExciting", "YinSiZhengCe",
+                               "DestroyNativeAd", "ADShowNative_IntervalTime"}) {
+        side.CallActivity(method, {});
+        EXPECT_EQ(side.Current(), nullptr) << method;
+    }
+    EXPECT_FALSE(engine.QuitRequested());
+    side.CallActivity("ADShowQuit", {});
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(reported.size(), 7u);
+    EXPECT_EQ(reported.front(), "android: ADShowBanner");
+    EXPECT_TRUE(Answers().empty());
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The whole front end on the null backend: frames, the device's events, the stand-in's
+// advertisements drawn over the game and taking its pointer, scripts and screenshots.
+#include "frontend/FrontEnd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/Android.h"
+#include "engine/Behaviour.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "platform/null/NullBackend.h"
+
+namespace {
+
+using frontend::InputEvent;
+using Kind = frontend::InputEvent::Kind;
+
+// Records what the operating system told the application.
+class Lifecycle final : public engine::Behaviour {
+public:
+    void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationQuit() override { calls.push_back("quit"); }
+    std::vector<std::string> calls;
+};
+
+// Stands where the ad host does: the stand-in's answers arrive here, as on a phone.
+class AnswerReceiver final : public engine::Behaviour {
+public:
+    AnswerReceiver() {
+        RegisterMessage("ReceiveRewardFromAndroid",
+                        [this](const std::string& text) { answers.push_back(text); });
+    }
+    std::vector<std::string> answers;
+};
+
+// A screen with one button over its lower half, on a 360x640 output (half size).
+class FrontEndTest : public testing::Test {
+protected:
+    FrontEndTest() {
+        android->SetReporter([](const std::string&) {});
+        engine::Android::Messages().TakeAll();
+        backend.Recorded().SetOutputSize(360, 640);
+        engine::GameObject& ui = *engine::GameObject::Create("UICanvas");
+        ui.AddComponent<engine::Canvas>();
+        engine::GameObject& button = *engine::GameObject::Create("Button");
+        button.SetParent(&ui, false);
+        button.AddComponent<engine::RectTransform>().rect = {0, 640, 720, 640};
+        button.AddComponent<engine::Image>().color = engine::Color{0, 128, 0, 255};
+        button.AddComponent<engine::Button>().AddListener([this] { ++clicks; });
+        lifecycle = &engine::GameObject::Create("Lifecycle")->AddComponent<Lifecycle>();
+        receiver = &engine::GameObject::Create("AdEmpty")->AddComponent<AnswerReceiver>();
+    }
+
+    frontend::FrontEnd& Start(frontend::FrontEndOptions options = {}) {
+        if (options.fixedFrameSeconds == 0) options.fixedFrameSeconds = 0.1;
+        front.emplace(backend, engine, *android, std::move(options));
+        return *front;
+    }
+    void Tap(float x, float y) {
+        backend.Push(InputEvent::Pointer(Kind::PointerDown, {0, 0}, x, y));
+        backend.Push(InputEvent::Pointer(Kind::PointerUp, {0, 0}, x, y));
+    }
+    // Where the advertisement's close button is, in output pixels.
+    std::pair<float, float> Close() {
+        const engine::Rect close = *front->Overlay().CloseButton();
+        return {(close.x + close.w / 2) / 2, (close.y + close.h / 2) / 2};
+    }
+    // What the game has received so far (a message arrives at the start of the next frame).
+    std::vector<std::string> Answers() {
+        front->RunFrame();
+        return std::exchange(receiver->answers, {});
+    }
+    // Whether this frame drew a fill over the whole screen in the advertisement's backdrop.
+    bool BackdropDrawn() {
+        const auto& frame = backend.Recorded().Frame();
+        return std::any_of(frame.begin(), frame.end(), [](const auto& draw) {
+            return draw.texture == frontend::kNoTexture &&
+                   draw.target == frontend::PixelRect{0, 0, 360, 640} && draw.color.a == 215;
+        });
+    }
+
+    // The game's pictures, for the advertisement's close button.
+    engine::Engine engine{engine::EngineOptions{.assetRoots = {TAPDASH_ASSET_DIR}}};
+    null::NullBackend backend;
+    std::shared_ptr<frontend::AndroidStandIn> android =
+        std::make_shared<frontend::AndroidStandIn>(3.0);
+    std::optional<frontend::FrontEnd> front;
+    Lifecycle* lifecycle = nullptr;
+    AnswerReceiver* receiver = nullptr;
+    int clicks = 0;
+};
+
+TEST_F(FrontEndTest, AFrameTakesTheEventsStepsTheGameAndDrawsIt) {
+    frontend::FrontEnd& game = Start();
+    Tap(180, 500);
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_EQ(clicks, 1) << "the tap lands in the frame it came in";
+    EXPECT_FLOAT_EQ(engine.deltaTime, 0.1f);
+    EXPECT_EQ(backend.Recorded().Presented(), 1);
+    const auto& frame = backend.Recorded().Frame();
+    ASSERT_EQ(frame.size(), 1u);
+    EXPECT_EQ(frame[0].target, (frontend::PixelRect{0, 320, 360, 320}));
+
+    backend.Push(InputEvent::Of(Kind::Background));
+    backend.Push(InputEvent::Of(Kind::Background));
+    EXPECT_TRUE(game.RunFrame());
+    backend.Push(InputEvent::Of(Kind::Foreground));
+    EXPECT_TRUE(game.RunFrame());
+    backend.Push(InputEvent::Of(Kind::Close));
+    Tap(180, 500);
+    EXPECT_FALSE(game.RunFrame()) << "closing the window ends the game";
+    EXPECT_EQ(clicks, 1) << "nothing after the close is handled";
+    EXPECT_FALSE(game.RunFrame());
+    EXPECT_EQ(game.Finish(), 0);
+    EXPECT_EQ(game.Finish(), 0);
+    EXPECT_EQ(lifecycle->calls, (std::vector<std::string>{"pause", "resume", "quit"}))
+        << "told once each, however often the device says it";
+}
+
+TEST_F(FrontEndTest, AnAdvertisementCoversTheGameAndPaysOnlyWhenWatchedToTheEnd) {
+    frontend::FrontEnd& game = Start();
+    android->CallActivity("ADShowReward", {"Reward"});
+    Tap(180, 500);
+    game.RunFrame();
+    EXPECT_EQ(clicks, 0) << "the game under it gets nothing";
+    EXPECT_TRUE(BackdropDrawn());
+
+    // Closed early: nothing paid. The close button darkens while held.
+    const auto [x, y] = Close();
+    backend.Push(InputEvent::Pointer(Kind::PointerDown, {0, 0}, x, y));
+    game.RunFrame();
+    const auto& frame = backend.Recorded().Frame();
+    const bool darkened = std::any_of(frame.begin(), frame.end(), [](const auto& draw) {
+        return draw.texture != frontend::kNoTexture &&
+               draw.color == engine::Color{180, 180, 180, 255};
+    });
+    EXPECT_TRUE(darkened);
+    backend.Push(InputEvent::Pointer(Kind::PointerUp, {0, 0}, x, y));
+    game.RunFrame();
+    EXPECT_EQ(Answers(), std::vector<std::string>{"fail: closed early"});
+    EXPECT_FALSE(BackdropDrawn());
+    Tap(180, 500);
+    game.RunFrame();
+    EXPECT_EQ(clicks, 1) << "the game has the pointer again";
+
+    // Watched: three seconds of frames later it answers "Reward", once.
+    android->CallActivity("ADShowReward", {"Reward"});
+    for (int frame = 0; frame < 28; ++frame) game.RunFrame();
+    EXPECT_TRUE(Answers().empty());
+    EXPECT_TRUE(BackdropDrawn());
+    int more = 0;
+    while (android->Current() && more < 5) {
+        game.RunFrame();
+        ++more;
+    }
+    EXPECT_LE(more, 2);
+    EXPECT_EQ(Answers(), std::vector<std::string>{"Reward"});
+    EXPECT_FALSE(BackdropDrawn());
+    EXPECT_TRUE(Answers().empty());
+}
+
+TEST_F(FrontEndTest, TheNativeCardBlocksOnlyItself) {
+    frontend::FrontEnd& game = Start();
+    android->CallActivity("ADShowNative", {});
+    Tap(180, 600);  // on the card at the bottom
+    game.RunFrame();
+    EXPECT_EQ(clicks, 0);
+    Tap(180, 400);  // above it
+    game.RunFrame();
+    EXPECT_EQ(clicks, 1);
+    backend.Push(InputEvent::Action(Kind::ActionDown, engine::InputAction::Back));
+    game.RunFrame();
+    EXPECT_EQ(android->Current(), nullptr) << "Back closes it";
+}
+
+TEST_F(FrontEndTest, AScriptPlaysThroughTheSameEventsAndSavesItsScreenshots) {
+    const std::string script = ::testing::TempDir() + "frontend-script.txt";
+    std::ofstream(script) << "# a click, a tap on nothing, a picture\n"
+                             "waitfor UICanvas/Button\n"
+                             "click UICanvas/Button\n"
+                             "tap 10 10\n"
+                             "rect UICanvas/Button\n"
+                             "screenshot shot.png\n"
+                             "click UICanvas/Nothing\n";
+    std::string error;
+    frontend::FrontEndOptions options;
+    options.automation = frontend::Automation::Load(script, error);
+    ASSERT_TRUE(options.automation) << error;
+    std::ostringstream out;
+    options.scriptOutput = &out;
+    frontend::FrontEnd& game = Start(std::move(options));
+    int frames = 0;
+    while (game.RunFrame() && frames < 20) ++frames;
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(out.str(), "rect UICanvas/Button 0 320 360 320\n");
+    EXPECT_EQ(backend.Recorded().Screenshots(), std::vector<std::filesystem::path>{"shot.png"});
+    EXPECT_LT(frames, 20) << "the window closes after the script's last line";
+    EXPECT_EQ(game.Finish(), 1) << "a command that could not be carried out";
+}
+
+TEST_F(FrontEndTest, TheScreenshotOptionEndsTheGameWhenAsked) {
+    frontend::FrontEndOptions options;
+    options.screenshot = "after3.png";
+    options.screenshotAfterFrames = 3;
+    options.quitAfterScreenshot = true;
+    frontend::FrontEnd& game = Start(std::move(options));
+    EXPECT_EQ(game.Run(), 0);
+    EXPECT_EQ(game.Frames(), 3);
+    EXPECT_EQ(backend.Recorded().Screenshots(), std::vector<std::filesystem::path>{"after3.png"});
+    EXPECT_TRUE(backend.Sleeps().empty()) << "with a fixed frame time nothing waits";
+}
+
+}  // namespace
