@@ -1,7 +1,5 @@
 // tapdash: the game in a window. The same game code and scene data as tapdash-sim, drawn,
 // heard and played with mouse, touch and keys.
-#include <SDL.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -14,12 +12,10 @@
 #include "app/AppSetup.h"
 #include "engine/Android.h"
 #include "engine/Log.h"
-#include "platform/desktop/DesktopAndroidSide.h"
-#include "platform/desktop/FilePreferenceStore.h"
-#include "platform/sdl/Automation.h"
-#include "platform/sdl/DesktopGame.h"
-#include "platform/sdl/FontFinder.h"
-#include "platform/sdl/GameWindow.h"
+#include "frontend/AndroidStandIn.h"
+#include "frontend/Automation.h"
+#include "frontend/FrontEnd.h"
+#include "platform/sdl/SdlBackend.h"
 
 #ifndef TAPDASH_VERSION
 #define TAPDASH_VERSION "unknown"
@@ -49,9 +45,8 @@ constexpr const char* kUsage =
     "  --help               print this\n";
 
 struct CommandLine {
-    std::optional<fs::path> dataDir;
-    sdl::WindowOptions window;
-    sdl::GameOptions game;
+    sdl::SdlOptions desktop;
+    frontend::FrontEndOptions game;
     std::optional<fs::path> script;
 };
 
@@ -97,9 +92,9 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
             return 0;
         }
         if (argument == "--fullscreen") {
-            line.window.fullscreen = true;
+            line.desktop.window.fullscreen = true;
         } else if (argument == "--mute") {
-            line.game.mute = true;
+            line.desktop.mute = true;
         } else if (argument == "--quit-after-screenshot") {
             line.game.quitAfterScreenshot = true;
         } else if (argument == "--data-dir" || argument == "--window" ||
@@ -108,9 +103,9 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
             if (!hasValue) return fail("needs a value");
             const std::string value = argv[++i];
             if (argument == "--data-dir") {
-                line.dataDir = value;
+                line.desktop.dataDir = value;
             } else if (argument == "--window") {
-                if (!ParseSize(value, line.window.width, line.window.height)) {
+                if (!ParseSize(value, line.desktop.window.width, line.desktop.window.height)) {
                     return fail("expected WIDTHxHEIGHT, such as 450x800");
                 }
             } else if (argument == "--screenshot") {
@@ -124,6 +119,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
                 line.script = value;
             } else {
                 char* end = nullptr;
+                // Read as a float, as the engine steps in floats.
                 line.game.fixedFrameSeconds = std::strtof(value.c_str(), &end);
                 if (*end ||
                     !(line.game.fixedFrameSeconds > 0 && line.game.fixedFrameSeconds <= 1)) {
@@ -137,30 +133,6 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
     return std::nullopt;
 }
 
-std::optional<fs::path> ProgressFile(const std::optional<fs::path>& dataDir) {
-    fs::path directory;
-    if (dataDir) {
-        directory = *dataDir;
-        std::error_code error;
-        fs::create_directories(directory, error);
-        if (error) {
-            std::cerr << "tapdash: cannot use " << directory.string()
-                      << " for the progress: " << error.message() << "\n";
-            return std::nullopt;
-        }
-    } else {
-        char* base = SDL_GetPrefPath("tapdash", "tapdash");
-        if (!base) {
-            std::cerr << "tapdash: no folder for the progress (" << SDL_GetError()
-                      << "); choose one with --data-dir DIR\n";
-            return std::nullopt;
-        }
-        directory = base;
-        SDL_free(base);
-    }
-    return directory / "progress.json";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -168,55 +140,42 @@ int main(int argc, char** argv) {
     if (std::optional<int> exitCode = Parse(argc, argv, line)) return *exitCode;
     if (line.script) {
         std::string error;
-        line.game.automation = sdl::Automation::Load(*line.script, error);
+        line.game.automation = frontend::Automation::Load(*line.script, error);
         if (!line.game.automation) {
             std::cerr << "tapdash: " << error << "\n";
             return 2;
         }
     }
-    const std::optional<fs::path> progress = ProgressFile(line.dataDir);
-    if (!progress) return 2;
 
-    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
-        std::cerr << "tapdash: SDL cannot start: " << SDL_GetError() << "\n";
+    std::string error;
+    std::unique_ptr<sdl::SdlBackend> backend = sdl::SdlBackend::Open(line.desktop, error);
+    if (!backend) {
+        std::cerr << "tapdash: no display to open the game's window on (" << error
+                  << "). Without a screen, play with tapdash-sim.\n";
         return 2;
     }
-    int exitCode = 2;
-    {
-        std::string error;
-        std::unique_ptr<sdl::GameWindow> window = sdl::GameWindow::Open(line.window, error);
-        if (!window) {
-            std::cerr << "tapdash: no display to open the game's window on (" << error
-                      << "). Without a screen, play with tapdash-sim.\n";
-            SDL_Quit();
-            return 2;
-        }
-        std::optional<sdl::FontFile> font = sdl::FontFinder::FindChineseFont();
-        if (!font) {
-            engine::Log::Problem(
-                "tapdash: no font with Chinese characters found; the game runs without its "
-                "texts. Install the Debian package fonts-wqy-microhei (or fonts-noto-cjk).");
-        }
-
-        auto android = std::make_shared<DesktopAndroidSide>();
-        engine::Android::SetBridge(android);
-        auto store = std::make_shared<FilePreferenceStore>(*progress);
-        engine::EngineOptions options;
-        options.assetRoots = app::DefaultAssetRoots();
-        options.preferences = store;
-        std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
-        if (engine) {
-            if (auto icon = engine->GetResources().FindFile(engine::AssetKind::Sprite, "UI/Icon")) {
-                window->SetIcon(*icon);
-            }
-            sdl::DesktopGame game(*window, *engine, *android, std::move(font),
-                                  std::move(line.game));
-            exitCode = game.Run();
-        }
-        store->Flush();
-        engine.reset();
-        engine::Android::SetBridge(nullptr);
+    std::shared_ptr<engine::PreferenceStore> store = backend->OpenProgressStore(error);
+    if (!store) {
+        std::cerr << "tapdash: " << error << "\n";
+        return 2;
     }
-    SDL_Quit();
+
+    auto android = std::make_shared<frontend::AndroidStandIn>();
+    engine::Android::SetBridge(android);
+    engine::EngineOptions options;
+    options.assetRoots = app::DefaultAssetRoots();
+    options.preferences = store;
+    std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
+    int exitCode = 2;
+    if (engine) {
+        if (auto icon = engine->GetResources().FindFile(engine::AssetKind::Sprite, "UI/Icon")) {
+            backend->Window().SetIcon(*icon);
+        }
+        frontend::FrontEnd game(*backend, *engine, *android, std::move(line.game));
+        exitCode = game.Run();
+    }
+    store->Flush();
+    engine.reset();
+    engine::Android::SetBridge(nullptr);
     return exitCode;
 }

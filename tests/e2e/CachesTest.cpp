@@ -1,6 +1,6 @@
-// The window's caches without a window (SDL's software renderer draws into memory): a
-// picture or a label is made once and reused until it changes, and what is no longer drawn
-// is let go.
+// The front end's caches over the desktop backend without a window (SDL's software renderer
+// draws into memory): a picture or a label is made once and reused until it changes, and what
+// is no longer drawn is let go; the sound follows the audio sources.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -14,10 +14,12 @@
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "frontend/PictureCache.h"
+#include "frontend/SoundSync.h"
+#include "frontend/TextCache.h"
 #include "platform/sdl/FontFinder.h"
-#include "platform/sdl/PictureCache.h"
-#include "platform/sdl/SoundPlayer.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlVideo.h"
 
 namespace {
 
@@ -42,20 +44,21 @@ engine::Sprite Picture(const std::string& path) {
 
 TEST_F(SoftwareRenderer, APictureIsReadOnceAndRasterisedOncePerSize) {
     ASSERT_TRUE(renderer);
-    sdl::PictureCache pictures(renderer);
+    sdl::SdlVideo video(renderer, nullptr, std::nullopt);
+    frontend::PictureCache pictures(video);
     const engine::Sprite button = Picture("UI/ButtonGreen");  // 240x96
-    const sdl::PictureCache::Picture* first = pictures.Get(button, 240, 96);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->width, 240);
-    EXPECT_EQ(first->height, 96);
-    EXPECT_EQ(pictures.Get(button, 240, 96), first);
+    const frontend::TextureAnswer first = pictures.Get(button, 240, 96);
+    ASSERT_EQ(first.state, frontend::Readiness::Ready);
+    EXPECT_EQ(first.width, 240);
+    EXPECT_EQ(first.height, 96);
+    EXPECT_EQ(pictures.Get(button, 240, 96).texture, first.texture);
     // Other proportions: one side exact, the other longer, to be squeezed when drawn.
-    const sdl::PictureCache::Picture* wide = pictures.Get(button, 480, 96);
-    ASSERT_NE(wide, nullptr);
-    EXPECT_EQ(wide->width, 480);
-    EXPECT_GE(wide->height, 96);
+    const frontend::TextureAnswer wide = pictures.Get(button, 480, 96);
+    ASSERT_EQ(wide.state, frontend::Readiness::Ready);
+    EXPECT_EQ(wide.width, 480);
+    EXPECT_GE(wide.height, 96);
     EXPECT_EQ(pictures.TextureCount(), 2u);
-    EXPECT_EQ(pictures.FilesRead(), 1u);
+    EXPECT_EQ(video.FilesRead(), 1u);
 
     // Sizes no longer drawn go after a while; the file is not read again.
     for (int frame = 0; frame < 700; ++frame) {
@@ -63,25 +66,26 @@ TEST_F(SoftwareRenderer, APictureIsReadOnceAndRasterisedOncePerSize) {
         pictures.EndFrame();
     }
     EXPECT_EQ(pictures.TextureCount(), 1u);
-    EXPECT_EQ(pictures.FilesRead(), 1u);
+    EXPECT_EQ(video.FilesRead(), 1u);
 
     const engine::Sprite missing("UI/Nothing", "/nonexistent/Nothing.svg");
-    EXPECT_EQ(pictures.Get(missing, 10, 10), nullptr);
+    EXPECT_EQ(pictures.Get(missing, 10, 10).state, frontend::Readiness::Failed);
 }
 
 TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
     const std::optional<sdl::FontFile> font = sdl::FontFinder::FindChineseFont();
     if (!font) GTEST_SKIP() << "no Chinese font installed (fonts-wqy-microhei)";
-    sdl::TextCache texts(renderer, font);
-    sdl::TextStyle style;
+    sdl::SdlVideo video(renderer, nullptr, font);
+    frontend::TextCache texts(video);
+    frontend::TextStyle style;
     style.pixelSize = 32;
     style.wrapWidth = 600;
     const int owner = 0;
 
-    const sdl::TextCache::Label* label = texts.Get(&owner, 1, "金币 120", style);
-    ASSERT_NE(label, nullptr);
+    const frontend::TextureAnswer label = texts.Get(&owner, 1, "金币 120", style);
+    ASSERT_EQ(label.state, frontend::Readiness::Ready);
     for (int frame = 0; frame < 100; ++frame) {
-        EXPECT_EQ(texts.Get(&owner, 1, "金币 120", style), label);
+        EXPECT_EQ(texts.Get(&owner, 1, "金币 120", style).texture, label.texture);
         texts.EndFrame();
     }
     EXPECT_EQ(texts.Rasterisations(), 1u);
@@ -96,22 +100,23 @@ TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
     const std::string longText = "这是一段很长很长的中文说明文字，它必须在标签的宽度处自动换行";
     const int wideOwner = 0, narrowOwner = 0;
     style.wrapWidth = 2000;
-    const int oneLine = texts.Get(&wideOwner, 1, longText, style)->height;
+    const int oneLine = texts.Get(&wideOwner, 1, longText, style).height;
     style.wrapWidth = 300;
-    const sdl::TextCache::Label* wrapped = texts.Get(&narrowOwner, 1, longText, style);
-    EXPECT_GE(wrapped->height, 3 * oneLine);
-    EXPECT_LE(wrapped->width, 300);
+    const frontend::TextureAnswer wrapped = texts.Get(&narrowOwner, 1, longText, style);
+    EXPECT_GE(wrapped.height, 3 * oneLine);
+    EXPECT_LE(wrapped.width, 300);
 
     // Labels no longer drawn are let go.
     for (int frame = 0; frame < 200; ++frame) texts.EndFrame();
     EXPECT_EQ(texts.LabelCount(), 0u);
 }
 
-TEST(SoundPlayer, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {
+TEST(SoundSync, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::Engine engine{engine::EngineOptions{}};
-    std::unique_ptr<sdl::SoundPlayer> sound = sdl::SoundPlayer::Open();
-    ASSERT_NE(sound, nullptr);
+    std::unique_ptr<sdl::SdlAudio> audio = sdl::SdlAudio::Open();
+    ASSERT_NE(audio, nullptr);
+    auto sound = std::make_unique<frontend::SoundSync>(*audio);
     const std::string clips = std::string(TAPDASH_GENERATED_ASSET_DIR) + "/Resources/AudioClip/";
     auto music = std::make_shared<engine::AudioClip>("AudioClip/BG", clips + "BG.wav", 16.0f);
     // One-shots of a long sound, so they are still playing when counted.

@@ -72,11 +72,16 @@ GameWindow::~GameWindow() {
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Viewport GameWindow::CurrentViewport() const {
+void GameWindow::OutputSize(int& width, int& height) const {
+    width = height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+}
+
+float GameWindow::PixelsPerPoint() const {
     int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
-    SDL_GetRendererOutputSize(m_renderer, &outputWidth, &outputHeight);
+    OutputSize(outputWidth, outputHeight);
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
-    return Viewport::Fit(outputWidth, outputHeight, windowWidth);
+    return windowWidth > 0 ? static_cast<float>(outputWidth) / static_cast<float>(windowWidth) : 1;
 }
 
 double GameWindow::FramePeriod() const {
@@ -95,46 +100,6 @@ bool GameWindow::Minimized() const {
 void GameWindow::ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-}
-
-void GameWindow::BeginFrame(const Viewport& viewport) {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    const SDL_Rect area = viewport.Area();
-    SDL_RenderSetClipRect(m_renderer, &area);
-}
-
-bool GameWindow::SaveScreenshot(const std::filesystem::path& file, std::string& error) const {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) {
-        error = SDL_GetError();
-        return false;
-    }
-    // Read the whole output, not just the clipped screen.
-    SDL_Rect clip;
-    SDL_RenderGetClipRect(m_renderer, &clip);
-    const bool clipped = SDL_RenderIsClipEnabled(m_renderer);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    bool ok = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
-                                   surface->pitch) == 0;
-    if (clipped) SDL_RenderSetClipRect(m_renderer, &clip);
-    if (ok) {
-        std::error_code ignored;
-        if (file.has_parent_path())
-            std::filesystem::create_directories(file.parent_path(), ignored);
-        ok = IMG_SavePNG(surface, file.string().c_str()) == 0;
-    }
-    if (!ok) error = SDL_GetError();
-    SDL_FreeSurface(surface);
-    return ok;
-}
-
-void GameWindow::Present() {
-    SDL_RenderPresent(m_renderer);
 }
 
 }  // namespace sdl

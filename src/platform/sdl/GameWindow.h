@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/Viewport.h"
-
 namespace sdl {
 
 struct WindowOptions {
@@ -33,18 +31,15 @@ public:
     SDL_Window* Window() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
     std::uint32_t Id() const { return SDL_GetWindowID(m_window); }
-    Viewport CurrentViewport() const;
+    // The renderer's drawing surface, in pixels (on a HiDPI screen more than the window's
+    // size in points).
+    void OutputSize(int& width, int& height) const;
+    // Output pixels per window coordinate (mouse positions are in window coordinates).
+    float PixelsPerPoint() const;
     // Seconds between two pictures of the display the window is on (1/60 when unknown).
     double FramePeriod() const;
     bool Minimized() const;
     void ToggleFullscreen();
-
-    // Starts a frame: the whole window black (the bars around the portrait screen), drawing
-    // clipped to the screen itself.
-    void BeginFrame(const Viewport& viewport);
-    // What is drawn so far, as a PNG file (call before Present).
-    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
-    void Present();
 
 private:
     GameWindow() = default;

@@ -1,4 +1,4 @@
-#include "platform/sdl/TextCache.h"
+#include "platform/sdl/TextRasteriser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +9,8 @@
 namespace sdl {
 namespace {
 
-// Frames a label survives without being drawn, so a panel flicked off and on again does not
-// rasterise its captions anew.
-constexpr std::int64_t kKeepFrames = 120;
 // Fonts opened at more sizes than this are closed and reopened on demand.
 constexpr std::size_t kMaxFonts = 48;
-constexpr int kMaxPixelSize = 512;
 
 // Byte offsets where the UTF-8 characters of `text` begin, plus its end.
 std::vector<std::size_t> CharacterStarts(const std::string& text) {
@@ -59,15 +55,14 @@ int WidthOf(TTF_Font* font, const std::string& text) {
     return width;
 }
 
-int OutlineFor(const TextStyle& style) {
+int OutlineFor(const frontend::TextStyle& style) {
     if (style.outline.a == 0) return 0;
     return std::max(1, static_cast<int>(std::lround(style.pixelSize / 16.0)));
 }
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::optional<FontFile> font)
-    : m_renderer(renderer), m_font(std::move(font)) {
+TextRasteriser::TextRasteriser(std::optional<FontFile> font) : m_font(std::move(font)) {
     if (!m_font) return;
     if (TTF_Init() != 0) {
         engine::Log::Problem(std::string("text cannot be drawn: SDL_ttf failed to start (") +
@@ -78,15 +73,12 @@ TextCache::TextCache(SDL_Renderer* renderer, std::optional<FontFile> font)
     m_ttfReady = true;
 }
 
-TextCache::~TextCache() {
-    for (auto& [key, entry] : m_entries) {
-        if (entry.label.texture) SDL_DestroyTexture(entry.label.texture);
-    }
+TextRasteriser::~TextRasteriser() {
     for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
     if (m_ttfReady) TTF_Quit();
 }
 
-TTF_Font* TextCache::FontOf(int pixelSize, bool bold, int outline) {
+TTF_Font* TextRasteriser::FontOf(int pixelSize, bool bold, int outline) {
     const auto key = std::make_tuple(pixelSize, bold, outline);
     if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
     if (m_fonts.size() >= kMaxFonts) {
@@ -111,8 +103,8 @@ TTF_Font* TextCache::FontOf(int pixelSize, bool bold, int outline) {
 
 // Breaks at "\n", and wherever a line would be wider than the label: at the last space if the
 // line has one (Latin text), otherwise between any two characters (Chinese has no spaces).
-std::vector<std::string> TextCache::BreakLines(TTF_Font* font, const std::string& text,
-                                               int wrapWidth) {
+std::vector<std::string> TextRasteriser::BreakLines(TTF_Font* font, const std::string& text,
+                                                    int wrapWidth) {
     std::vector<std::string> lines;
     std::size_t paragraphStart = 0;
     while (paragraphStart <= text.size()) {
@@ -169,7 +161,8 @@ std::vector<std::string> TextCache::BreakLines(TTF_Font* font, const std::string
     return lines;
 }
 
-SDL_Surface* TextCache::RenderLine(const std::string& line, const TextStyle& style, int outline) {
+SDL_Surface* TextRasteriser::RenderLine(const std::string& line, const frontend::TextStyle& style,
+                                        int outline) {
     TTF_Font* font = FontOf(style.pixelSize, style.bold, 0);
     if (!font || line.empty()) return nullptr;
     const SDL_Color fill{style.color.r, style.color.g, style.color.b, 255};
@@ -186,10 +179,10 @@ SDL_Surface* TextCache::RenderLine(const std::string& line, const TextStyle& sty
     return around;
 }
 
-SDL_Surface* TextCache::Rasterise(const std::string& text, const TextStyle& style) {
+SDL_Surface* TextRasteriser::Rasterise(const std::string& text, const frontend::TextStyle& style) {
+    if (!m_font || text.empty()) return nullptr;
     TTF_Font* font = FontOf(style.pixelSize, style.bold, 0);
     if (!font) return nullptr;
-    ++m_rasterisations;
     const int outline = OutlineFor(style);
     const std::vector<std::string> lines = BreakLines(
         font, text, style.wrapWidth > 0 ? std::max(1, style.wrapWidth - 2 * outline) : 0);
@@ -227,46 +220,6 @@ SDL_Surface* TextCache::Rasterise(const std::string& text, const TextStyle& styl
         SDL_FreeSurface(line);
     }
     return composite;
-}
-
-const TextCache::Label* TextCache::Get(const void* owner, std::uint64_t revision,
-                                       const std::string& text, const TextStyle& requested) {
-    if (!m_font || text.empty()) return nullptr;
-    TextStyle style = requested;
-    style.pixelSize = std::clamp(style.pixelSize, 1, kMaxPixelSize);
-    auto found = m_entries.find(owner);
-    if (found != m_entries.end()) {
-        Entry& entry = found->second;
-        if (entry.revision == revision && entry.style == style && entry.text == text) {
-            entry.lastUsed = m_frame;
-            return entry.label.texture ? &entry.label : nullptr;
-        }
-        if (entry.label.texture) SDL_DestroyTexture(entry.label.texture);
-        m_entries.erase(found);
-    }
-    Entry entry;
-    entry.revision = revision;
-    entry.text = text;
-    entry.style = style;
-    entry.lastUsed = m_frame;
-    if (SDL_Surface* surface = Rasterise(text, style)) {
-        entry.label.texture = SDL_CreateTextureFromSurface(m_renderer, surface);
-        entry.label.width = surface->w;
-        entry.label.height = surface->h;
-        if (entry.label.texture) SDL_SetTextureBlendMode(entry.label.texture, SDL_BLENDMODE_BLEND);
-        SDL_FreeSurface(surface);
-    }
-    Entry& stored = m_entries[owner] = std::move(entry);
-    return stored.label.texture ? &stored.label : nullptr;
-}
-
-void TextCache::EndFrame() {
-    ++m_frame;
-    std::erase_if(m_entries, [this](auto& item) {
-        if (m_frame - item.second.lastUsed <= kKeepFrames) return false;
-        if (item.second.label.texture) SDL_DestroyTexture(item.second.label.texture);
-        return true;
-    });
 }
 
 }  // namespace sdl

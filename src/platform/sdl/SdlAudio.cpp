@@ -1,0 +1,85 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace sdl {
+namespace {
+
+constexpr int kOwnChannels = 16;
+constexpr int kChannels = 48;
+
+int MixerVolume(float volume) {
+    return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        engine::Log::Problem(std::string("no sound: the audio system cannot start (") +
+                             SDL_GetError() + "); the game plays silently");
+        return nullptr;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        engine::Log::Problem(std::string("no sound: no audio device can be opened (") +
+                             Mix_GetError() + "); the game plays silently");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(kChannels);
+    // Mix_PlayChannel(-1, ...) never takes one of the reserved channels.
+    Mix_ReserveChannels(kOwnChannels);
+    return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+SdlAudio::~SdlAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [file, chunk] : m_chunks) {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudio::ChannelCount() const {
+    return kOwnChannels;
+}
+
+Mix_Chunk* SdlAudio::ChunkOf(const engine::AudioClip& clip) {
+    const std::string file = clip.File().string();
+    auto found = m_chunks.find(file);
+    if (found != m_chunks.end()) return found->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        engine::Log::Problem(file + ": sound cannot be played (" + Mix_GetError() + ")");
+    }
+    // A failure is remembered too: reported once, not retried every frame.
+    m_chunks[file] = chunk;
+    return chunk;
+}
+
+bool SdlAudio::Play(int channel, const engine::AudioClip& clip, bool loop) {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return false;
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    return true;
+}
+
+void SdlAudio::SetVolume(int channel, float volume) {
+    Mix_Volume(channel, MixerVolume(volume));
+}
+
+void SdlAudio::PlayOneShot(const engine::AudioClip& clip, float volume) {
+    Mix_Chunk* chunk = ChunkOf(clip);
+    if (!chunk) return;
+    // With every free channel busy the sound is dropped, as a phone drops it.
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+}
+
+}  // namespace sdl

@@ -1,0 +1,85 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include "engine/Log.h"
+#include "platform/desktop/FilePreferenceStore.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/SdlEvents.h"
+
+namespace sdl {
+
+std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::string& error) {
+    std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL cannot start: ") + SDL_GetError();
+        return nullptr;
+    }
+    backend->m_sdlStarted = true;
+    backend->m_window = GameWindow::Open(options.window, error);
+    if (!backend->m_window) return nullptr;
+    std::optional<FontFile> font = FontFinder::FindChineseFont();
+    if (!font) {
+        engine::Log::Problem(
+            "tapdash: no font with Chinese characters found; the game runs without its "
+            "texts. Install the Debian package fonts-wqy-microhei (or fonts-noto-cjk).");
+    }
+    backend->m_video = std::make_unique<SdlVideo>(backend->m_window->Renderer(),
+                                                  backend->m_window.get(), std::move(font));
+    if (!options.mute) backend->m_audio = SdlAudio::Open();
+    return backend;
+}
+
+SdlBackend::~SdlBackend() {
+    m_audio.reset();
+    m_video.reset();
+    m_window.reset();
+    if (m_sdlStarted) SDL_Quit();
+}
+
+void SdlBackend::PollEvents(std::vector<frontend::InputEvent>& events) {
+    SdlEvents::Window window;
+    window.id = m_window->Id();
+    window.pixelsPerPoint = m_window->PixelsPerPoint();
+    m_window->OutputSize(window.outputWidth, window.outputHeight);
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
+            if (!event.key.repeat) m_window->ToggleFullscreen();
+            continue;
+        }
+        SdlEvents::Translate(event, window, events);
+    }
+}
+
+double SdlBackend::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::Sleep(double seconds) {
+    SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+std::shared_ptr<engine::PreferenceStore> SdlBackend::OpenProgressStore(std::string& error) {
+    std::filesystem::path directory;
+    if (m_options.dataDir) {
+        directory = *m_options.dataDir;
+        std::error_code made;
+        std::filesystem::create_directories(directory, made);
+        if (made) {
+            error = "cannot use " + directory.string() + " for the progress: " + made.message();
+            return nullptr;
+        }
+    } else {
+        char* base = SDL_GetPrefPath("tapdash", "tapdash");
+        if (!base) {
+            error = std::string("no folder for the progress (") + SDL_GetError() +
+                    "); choose one with --data-dir DIR";
+            return nullptr;
+        }
+        directory = base;
+        SDL_free(base);
+    }
+    return std::make_shared<FilePreferenceStore>(directory / "progress.json");
+}
+
+}  // namespace sdl

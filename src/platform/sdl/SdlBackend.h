@@ -1,0 +1,55 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frontend/Backend.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlVideo.h"
+
+namespace sdl {
+
+struct SdlOptions {
+    WindowOptions window;
+    bool mute = false;
+    // Where the progress is kept; SDL's per-user folder for the game when not given.
+    std::optional<std::filesystem::path> dataDir;
+};
+
+// The desktop backend: a resizable window drawn with SDL's renderer, sound through
+// SDL_mixer, mouse, touch and keys, SDL's clock, and the progress in a durable file. F11
+// switches full screen on and off here, as a window's own business.
+class SdlBackend final : public frontend::Backend {
+public:
+    // Null (with `error` saying why) when there is no display to open a window on.
+    static std::unique_ptr<SdlBackend> Open(const SdlOptions& options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    GameWindow& Window() { return *m_window; }
+
+    frontend::VideoSystem& Video() override { return *m_video; }
+    frontend::AudioSystem* Audio() override { return m_audio.get(); }
+    void PollEvents(std::vector<frontend::InputEvent>& events) override;
+    double Now() const override;
+    void Sleep(double seconds) override;
+    std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string& error) override;
+
+private:
+    explicit SdlBackend(SdlOptions options) : m_options(std::move(options)) {}
+
+    SdlOptions m_options;
+    bool m_sdlStarted = false;
+    std::unique_ptr<GameWindow> m_window;
+    std::unique_ptr<SdlVideo> m_video;
+    std::unique_ptr<SdlAudio> m_audio;
+};
+
+}  // namespace sdl

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+#include <unordered_map>
+
+#include "frontend/VideoSystem.h"
+#include "platform/sdl/FontFinder.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/PictureLoader.h"
+#include "platform/sdl/TextRasteriser.h"
+
+namespace sdl {
+
+// Drawing with SDL's renderer: pictures through SDL_image, text through SDL_ttf, every
+// texture blended. The renderer is the desktop window's, or (without a window: tests) one
+// that draws into memory.
+class SdlVideo final : public frontend::VideoSystem {
+public:
+    SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::optional<FontFile> font);
+    ~SdlVideo() override;
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+    bool HasFont() const { return m_text.HasFont(); }
+    std::size_t FilesRead() const { return m_pictures.FilesRead(); }
+
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    double FramePeriod() const override { return m_window ? m_window->FramePeriod() : 1.0 / 60; }
+    bool Minimized() const override { return m_window && m_window->Minimized(); }
+    frontend::SizeAnswer PictureSize(const engine::Sprite& picture) override;
+    frontend::TextureAnswer MakePictureTexture(const engine::Sprite& picture, int width,
+                                               int height) override;
+    frontend::TextureAnswer MakeTextTexture(const std::string& text,
+                                            const frontend::TextStyle& style,
+                                            frontend::TextureId replacing) override;
+    void DestroyTexture(frontend::TextureId texture) override;
+    void BeginFrame(const frontend::PixelRect& screen) override;
+    void Fill(const frontend::PixelRect& rect, engine::Color color) override;
+    void DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
+                     const frontend::PixelRect& target, engine::Color tint) override;
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+    void Present() override;
+
+private:
+    // Takes the surface (frees it) and keeps its texture.
+    frontend::TextureAnswer Keep(SDL_Surface* surface);
+
+    SDL_Renderer* m_renderer;
+    const GameWindow* m_window;
+    PictureLoader m_pictures;
+    TextRasteriser m_text;
+    std::unordered_map<frontend::TextureId, SDL_Texture*> m_textures;
+    frontend::TextureId m_nextTexture = 1;
+};
+
+}  // namespace sdl
