@@ -13,6 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/ErrorGuard.h"
 #include "engine/World.h"
+#include "frontend/InputRouter.h"
+#include "frontend/Screen.h"
 
 namespace app {
 namespace {
@@ -127,6 +129,8 @@ void SimDriver::RunLine(const std::string& raw) {
         Frames(count, seconds);
     } else if (command == "click") {
         Click(rest);
+    } else if (command == "tap") {
+        Tap(rest);
     } else if (command == "message") {
         Message(rest);
     } else if (command == "state") {
@@ -164,6 +168,24 @@ void SimDriver::Click(const std::string& path) {
     if (auto failure = engine::Attempt([&] { button->Click(); })) {
         Error("click " + path + ": " + *failure);
     }
+}
+
+// A press and a release at logical pixels, through the window's own hit testing: whatever is
+// drawn on top there gets it, so a button under a dialog is not hit. A tap on nothing does
+// nothing, as on a screen.
+void SimDriver::Tap(const std::string& rest) {
+    const auto [xText, yText] = FirstWord(rest);
+    float x = 0, y = 0;
+    if (!ParseFloat(xText, x) || !ParseFloat(yText, y)) {
+        return Error("tap: expected X Y in logical pixels, got \"" + rest + "\"");
+    }
+    frontend::SceneScreen screen(m_engine.GetWorld());
+    frontend::InputRouter router(screen);
+    router.SetFailureReporter([this](std::string_view where, std::string_view what) {
+        Error("tap: " + std::string(where) + ": " + std::string(what));
+    });
+    router.PointerDown(frontend::PointerId{}, x, y);
+    router.PointerUp(frontend::PointerId{}, x, y);
 }
 
 void SimDriver::Message(const std::string& rest) {

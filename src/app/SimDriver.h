@@ -12,8 +12,8 @@ class Engine;
 namespace app {
 
 // Runs a headless script against a booted game, one command a line (see docs/tapdash-sim.md):
-//   frame DT | frames N DT | click PATH | message OBJECT OPERATION TEXT | state | prefs |
-//   close | background | foreground | expect KEY JSON
+//   frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT | state |
+//   prefs | close | background | foreground | expect KEY JSON
 // A command that cannot be carried out prints {"error": "..."} on its own line and the
 // script goes on; a failed `expect` also makes the run fail.
 class SimDriver {
@@ -28,6 +28,7 @@ public:
 private:
     void Frames(long count, float seconds);
     void Click(const std::string& path);
+    void Tap(const std::string& rest);
     void Message(const std::string& rest);
     void Expect(const std::string& rest);
     nlohmann::json Prefs() const;

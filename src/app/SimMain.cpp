@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: tapdash-sim [--prefs FILE] [--load-frames N] [SCRIPT]\n"
     "  Boots the game headless and runs SCRIPT (or standard input), one command a line:\n"
-    "    frame DT | frames N DT | click PATH | message OBJECT OPERATION TEXT\n"
+    "    frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT\n"
     "    state | prefs | close | background | foreground | expect KEY JSON\n"
     "  --prefs FILE      keep the progress in FILE (the desktop game's file format)\n"
     "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n";
