@@ -19,7 +19,12 @@ struct FrameSequence {
 
     std::size_t FrameAt(float seconds) const {
         if (frames.empty()) return 0;
-        auto index = static_cast<std::size_t>(std::floor(seconds * framesPerSecond));
+        const float position = std::floor(seconds * framesPerSecond);
+        // An absurd time (a frame of 1e38 seconds) overflows the frame count; a float that
+        // large has no frame to speak of, and converting it would be undefined.
+        if (!(position >= 0)) return 0;
+        if (!(position < 9.0e15f)) return loop ? 0 : frames.size() - 1;
+        auto index = static_cast<std::size_t>(position);
         return loop ? index % frames.size() : std::min(index, frames.size() - 1);
     }
 };

@@ -1,4 +1,6 @@
 // The small engine components that animate or play by themselves.
+#include <cmath>
+
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -123,7 +125,10 @@ void AudioSource::Advance(float, float unscaledDeltaTime) {
     m_position += unscaledDeltaTime;
     if (clip->Length() <= 0) return;
     if (loop) {
-        while (m_position >= clip->Length()) m_position -= clip->Length();
+        // One remainder, not a loop of subtractions: a long frame (a debugger stop, a
+        // scripted `frame 1e9`) would otherwise spin, since a large float minus a short clip
+        // is the same float. For an ordinary frame it is the one subtraction it always was.
+        if (m_position >= clip->Length()) m_position = std::fmod(m_position, clip->Length());
     } else if (m_position >= clip->Length()) {
         m_playing = false;
     }

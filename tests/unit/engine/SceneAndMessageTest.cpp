@@ -114,6 +114,32 @@ TEST_F(SceneAndMessageTest, ANonLoopingSoundEndsWhenItsClipDoes) {
     EXPECT_TRUE(source.IsPlaying());
 }
 
+// A looping clip wraps its position once per frame however long the frame: an ordinary frame
+// gives exactly the subtraction it always gave, and an absurd one (a debugger stop, a script's
+// `frame 1e9`) ends at once inside the clip instead of spinning.
+TEST_F(SceneAndMessageTest, ALoopingSoundWrapsWithinItsClipForAnyFrameLength) {
+    engine::Engine engine(assets.Options());
+    auto& source = engine::GameObject::Create("audio")->AddComponent<engine::AudioSource>();
+    const float length = 0.7f;
+    source.clip = std::make_shared<engine::AudioClip>("Loop", "", length);
+    source.loop = true;
+    source.Play();
+    float expected = 0;
+    for (int i = 0; i < 200; ++i) {
+        engine.Step(0.016f);
+        expected += 0.016f;
+        if (expected >= length) expected -= length;
+        ASSERT_EQ(source.Position(), expected) << "frame " << i;
+    }
+    for (float huge : {1e9f, 3e38f, 16777216.0f}) {
+        SCOPED_TRACE(huge);
+        engine.Step(huge);
+        EXPECT_TRUE(source.IsPlaying());
+        EXPECT_GE(source.Position(), 0.0f);
+        EXPECT_LT(source.Position(), length);
+    }
+}
+
 TEST_F(SceneAndMessageTest, OneShotsOverlapAndOnlyTheRecentAreKept) {
     engine::Engine engine(assets.Options());
     auto& source = engine::GameObject::Create("audio")->AddComponent<engine::AudioSource>();
