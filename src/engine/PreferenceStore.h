@@ -14,6 +14,9 @@ public:
     virtual bool HasKey(const std::string& key) const = 0;
     // Makes what was set durable. The in-memory store has nothing to do.
     virtual void Flush() = 0;
+    // Starts making what was set durable and returns at once, for saves during play that
+    // must not hold up a frame; a later Flush waits for it. By default the same as Flush.
+    virtual void StartFlush() { Flush(); }
     virtual std::map<std::string, int> All() const = 0;
 };
 

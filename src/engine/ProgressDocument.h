@@ -12,8 +12,10 @@ namespace engine {
 //   {"format": "tapdash-progress", "version": 1, "values": {"Coin_Dynamic": 6500, ...}}
 struct ProgressDocument {
     std::map<std::string, int> values;
-    // Some values were not whole numbers that fit an int; they were left out.
+    // Some values were not whole numbers that fit an int; they were left out. The first of
+    // them, as `"key": value` (short, ASCII only), for the line that reports it.
     bool skipped = false;
+    std::string firstSkipped;
 
     // Nothing when the text is not such a document at all (damaged).
     static std::optional<ProgressDocument> Parse(std::string_view text);

@@ -1,13 +1,16 @@
 #include "platform/desktop/FilePreferenceStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/ProgressDocument.h"
@@ -25,31 +28,66 @@ std::string Timestamp() {
     return text;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
+bool Exists(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0;
 }
 
-void SyncDirectory(const fs::path& directory) {
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return;
-    ::fsync(fd);
+enum class Opened { kText, kMissing, kUnreadable, kNotAFile, kTooLarge };
+
+// Reads the file without ever blocking or reading without end: the open does not wait for a
+// writer on a pipe, and only a regular file of at most `largest` bytes is read.
+Opened ReadSmallFile(const fs::path& path, std::uintmax_t largest, std::string& text,
+                     std::string& error) {
+    // The links were followed already; one that appears now is not followed.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int why = errno;
+        if (why == ENOENT) return Opened::kMissing;
+        error = std::strerror(why);
+        return why == ELOOP ? Opened::kNotAFile : Opened::kUnreadable;
+    }
+    struct stat status {};
+    Opened result = Opened::kText;
+    if (::fstat(fd, &status) != 0) {
+        error = std::strerror(errno);
+        result = Opened::kUnreadable;
+    } else if (!S_ISREG(status.st_mode)) {
+        result = Opened::kNotAFile;
+    } else if (static_cast<std::uintmax_t>(status.st_size) > largest) {
+        result = Opened::kTooLarge;
+    } else {
+        // One byte more than its size tells a file that grew since fstat.
+        text.resize(static_cast<std::size_t>(status.st_size) + 1);
+        std::size_t got = 0;
+        while (got <= largest) {
+            if (got == text.size()) text.resize(std::min<std::size_t>(2 * got, largest + 1));
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = std::strerror(errno);
+                result = Opened::kUnreadable;
+                break;
+            }
+            if (n == 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        text.resize(got);
+        if (result == Opened::kText && got > largest) result = Opened::kTooLarge;
+    }
     ::close(fd);
+    return result;
 }
 
 }  // namespace
 
-FilePreferenceStore::FilePreferenceStore(fs::path file) : m_file(std::move(file)) {
+FilePreferenceStore::FilePreferenceStore(fs::path file)
+    : m_file(std::move(file)), m_writer(m_file) {
     Read();
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
-    if (m_dirty) Flush();
+    Flush();
 }
 
 int FilePreferenceStore::GetInt(const std::string& key, int defaultValue) const {
@@ -63,71 +101,87 @@ void FilePreferenceStore::SetInt(const std::string& key, int value) {
 }
 
 void FilePreferenceStore::Flush() {
-    if (!m_dirty) return;
-    if (Write()) {
-        m_dirty = false;
+    if (m_dirty) Submit();
+    m_writer.Wait();
+    NoteWrites();
+}
+
+void FilePreferenceStore::StartFlush() {
+    // A write that failed since the last save is said now, and its values go again.
+    NoteWrites();
+    if (m_dirty) Submit();
+}
+
+void FilePreferenceStore::Submit() {
+    if (m_keepOff) return;
+    m_writer.Submit(engine::ProgressDocument::Write(m_values));
+    m_dirty = false;
+}
+
+void FilePreferenceStore::NoteWrites() {
+    const std::optional<DurableFileWriter::Outcome> outcome = m_writer.TakeOutcome();
+    if (!outcome) return;
+    if (outcome->ok) {
         m_writeFailed = false;
+        return;
     }
+    m_dirty = true;
+    if (!m_writeFailed) {
+        engine::Log::Problem("cannot save progress to " + m_file.string() + " (" + outcome->error +
+                             "); it stays in memory and is tried again at the next save");
+    }
+    m_writeFailed = true;
 }
 
 void FilePreferenceStore::Read() {
-    std::error_code error;
-    if (!fs::exists(m_file, error)) return;  // a first start
-    std::ifstream in(m_file, std::ios::binary);
-    if (!in) {
-        SetAside("cannot be read");
-        return;
+    const std::optional<fs::path> target = DurableFileWriter::FollowLinks(m_file);
+    if (!target) return SetAside(m_file, "is a loop of symbolic links");
+    std::string text;
+    std::string error;
+    switch (ReadSmallFile(*target, kLargestFile, text, error)) {
+        case Opened::kMissing:
+            return;  // a first start (or a link to a file not made yet)
+        // What cannot be read, or is no file at all, is moved aside by its own name: a link
+        // to a device goes, the device stays.
+        case Opened::kUnreadable: return SetAside(m_file, "cannot be read (" + error + ")");
+        case Opened::kNotAFile: return SetAside(m_file, "is not a regular file");
+        case Opened::kTooLarge: return SetAside(*target, "is larger than 1 MiB");
+        case Opened::kText: break;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(text.str());
-    if (!document) {
-        SetAside("is damaged");
-        return;
+    if (std::string why = Parse(text); !why.empty()) SetAside(*target, why);
+}
+
+std::string FilePreferenceStore::Parse(const std::string& text) {
+    std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(text);
+    if (!document) return "is damaged";
+    // Taking the rest and a default for what is not a whole int would let the next save
+    // destroy the original: the whole file counts as damaged.
+    if (document->skipped) {
+        return "holds " + document->firstSkipped +
+               ", which is not a whole number within the int range";
     }
     m_values = std::move(document->values);
-    if (document->skipped) {
-        engine::Log::Problem("progress file " + m_file.string() +
-                             " holds values that are not whole numbers; those start from their "
-                             "defaults");
-    }
+    return "";
 }
 
-void FilePreferenceStore::SetAside(const std::string& why) {
-    fs::path aside = m_file;
+void FilePreferenceStore::SetAside(const fs::path& what, const std::string& why) {
+    m_values.clear();
+    fs::path aside = what;
     aside += ".damaged-" + Timestamp();
     // Two damaged files within one second must not overwrite each other.
-    std::error_code error;
-    for (int n = 2; fs::exists(aside, error); ++n) {
-        aside = m_file;
+    for (int n = 2; Exists(aside); ++n) {
+        aside = what;
         aside += ".damaged-" + Timestamp() + "-" + std::to_string(n);
     }
-    fs::rename(m_file, aside, error);
-    engine::Log::Problem("progress file " + m_file.string() + " " + why +
-                         (error ? "" : "; kept as " + aside.string()) +
-                         "; starting from a fresh progress");
-}
-
-bool FilePreferenceStore::Write() {
-    const std::string data = engine::ProgressDocument::Write(m_values);
-
-    std::error_code error;
-    if (m_file.has_parent_path()) fs::create_directories(m_file.parent_path(), error);
-    fs::path temporary = m_file;
-    temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-    if (fd >= 0) ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temporary.c_str(), m_file.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary.c_str());
-        if (!m_writeFailed) {
-            engine::Log::Problem("cannot save progress to " + m_file.string() +
-                                 "; it stays in memory and is tried again at the next save");
-        }
-        m_writeFailed = true;
-        return false;
+    const bool moved = std::rename(what.c_str(), aside.c_str()) == 0;
+    const int whyNot = errno;
+    if (moved) {
+        engine::Log::Problem("progress file " + m_file.string() + " " + why + "; kept as " +
+                             aside.string() + "; starting from a fresh progress");
+        return;
     }
-    SyncDirectory(m_file.parent_path());
-    return true;
+    m_keepOff = true;
+    engine::Log::Problem("progress file " + m_file.string() + " " + why +
+                         " and cannot be moved aside (" + std::strerror(whyNot) +
+                         "); the game starts from a fresh progress and will not save over it");
 }
