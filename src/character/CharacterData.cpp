@@ -1,6 +1,7 @@
 #include "character/CharacterData.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,16 @@ constexpr const char* kRunLevelKey = "CurRunLevel";
 constexpr const char* kCarNumberKey = "CurCarNumber";
 constexpr const char* kCarSlotKeys[CharacterData::kCarSlots] = {"HavaCarNumber0", "HavaCarNumber1",
                                                                 "HavaCarNumber2"};
+using SavedValues = std::array<int, CharacterData::kSavedValues>;
+
+// The keys in the order Save writes them, coins first. The store's lookups take strings; they
+// are made once, not on every frame that compares.
+const std::array<std::string, CharacterData::kSavedValues>& SavedKeys() {
+    static const std::array<std::string, CharacterData::kSavedValues> keys = {
+        kCoinKey,     kSpeedLevelKey, kStaminaLevelKey, kRecoverLevelKey, kSprintLevelKey,
+        kRunLevelKey, kCarNumberKey,  kCarSlotKeys[0],  kCarSlotKeys[1],  kCarSlotKeys[2]};
+    return keys;
+}
 
 EventManager& Bus() {
     return *EventManager::Instance();
@@ -78,20 +89,35 @@ void CharacterData::Load() {
     SetSprintProgress_Dynamic(config.SprintProgress_Init_Range()[0]);
 }
 
+SavedValues CharacterData::ValuesToSave() const {
+    // Without an owned-car list the three slots are written as 0.
+    SavedValues values = {m_coin_dynamic,        m_speedLevel_dynamic,  m_staminaLevel_dynamic,
+                          m_recoverLevel_dynaic, m_sprintLevel_dynamic, m_curRunLevel,
+                          m_curCarNumber};
+    constexpr std::size_t kFirstSlot = kSavedValues - kCarSlots;
+    for (std::size_t slot = 0; slot < kCarSlots && slot < m_haveCarList.size(); ++slot) {
+        values[kFirstSlot + slot] = m_haveCarList[slot];
+    }
+    return values;
+}
+
 void CharacterData::Save() {
     engine::PreferenceStore& store = engine::Prefs();
-    store.SetInt(kCoinKey, m_coin_dynamic);
-    store.SetInt(kSpeedLevelKey, m_speedLevel_dynamic);
-    store.SetInt(kStaminaLevelKey, m_staminaLevel_dynamic);
-    store.SetInt(kRecoverLevelKey, m_recoverLevel_dynaic);
-    store.SetInt(kSprintLevelKey, m_sprintLevel_dynamic);
-    store.SetInt(kRunLevelKey, m_curRunLevel);
-    store.SetInt(kCarNumberKey, m_curCarNumber);
-    for (int slot = 0; slot < kCarSlots; ++slot) {
-        const auto index = static_cast<std::size_t>(slot);
-        store.SetInt(kCarSlotKeys[slot], index < m_haveCarList.size() ? m_haveCarList[index] : 0);
-    }
+    const SavedValues values = ValuesToSave();
+    for (std::size_t i = 0; i < values.size(); ++i) store.SetInt(SavedKeys()[i], values[i]);
     // The caller decides when the store is made durable (the exit flushes once, after it).
+}
+
+CharacterData::Unsaved CharacterData::UnsavedValues() const {
+    const engine::PreferenceStore& store = engine::Prefs();
+    const SavedValues values = ValuesToSave();
+    Unsaved unsaved;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string& key = SavedKeys()[i];
+        if (store.HasKey(key) && store.GetInt(key, 0) == values[i]) continue;
+        (i == 0 ? unsaved.coins : unsaved.others) = true;
+    }
+    return unsaved;
 }
 
 bool CharacterData::IsHaveCar(int number) const {

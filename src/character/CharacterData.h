@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
     // Owned cars are saved in this many slots; there are as many cars, numbered from 0.
     static constexpr int kCarSlots = 3;
     static constexpr int kCarCount = 3;
+    // The progress is this many integers: coins, four levels, run level, car, the slots.
+    static constexpr int kSavedValues = 7 + kCarSlots;
 
     explicit CharacterData(std::shared_ptr<CharacterConfigData> config);
 
@@ -22,6 +25,14 @@ public:
     void Load();
     // Writes the ten keys.
     void Save();
+    // How the ten values stand against the preference store: whether the coins, and whether
+    // any of the other nine, differ from what it holds (a key it lacks differs).
+    struct Unsaved {
+        bool coins = false;
+        bool others = false;
+        bool Any() const { return coins || others; }
+    };
+    Unsaved UnsavedValues() const;
 
     int CurRunLevel() const { return m_curRunLevel; }
     void SetCurRunLevel(int value) { m_curRunLevel = value; }
@@ -67,6 +78,9 @@ public:
     static int AddLevel(int level, int bonus);
 
 private:
+    // What Save writes, in its order.
+    std::array<int, kSavedValues> ValuesToSave() const;
+
     int m_curRunLevel = 0;
     std::shared_ptr<CharacterConfigData> m_configData;
     std::vector<int> m_haveCarList;

@@ -2,6 +2,7 @@
 
 #include "ads/AdvertisingSystem.h"
 #include "character/CharacterManager.h"
+#include "character/ProgressAutosave.h"
 #include "core/EventManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -50,6 +51,7 @@ void GameManager::Init() {
     m_sceneMgr->Init();
     m_poolMgr = PoolManager::Instance();
     m_poolMgr->Init();
+    gameObject().AddComponent<ProgressAutosave>();
 }
 
 void GameManager::DoSomething() {

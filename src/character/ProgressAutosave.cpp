@@ -1,0 +1,48 @@
+#include "character/ProgressAutosave.h"
+
+#include "character/CharacterManager.h"
+#include "engine/Engine.h"
+#include "engine/Time.h"
+
+void ProgressAutosave::Awake() {
+    if (CharacterData* data = Data()) Listen(*data);
+}
+
+CharacterData* ProgressAutosave::Data() const {
+    const auto& player = CharacterManager::Instance()->CharacterPlayer;
+    return player ? player->CharacterData.get() : nullptr;
+}
+
+void ProgressAutosave::Listen(CharacterData& data) {
+    m_coins = data.Coin_Dynamic();
+    m_coinEvent = std::make_unique<ScopedEvent<int>>(
+        EventType::DYNAMIC_COIN, MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
+    m_tapEvent = std::make_unique<ScopedEvent<>>(EventType::MAIN_CLICK_SPEED,
+                                                 MyAction<>::Bind<&ProgressAutosave::Tapped>(this));
+}
+
+void ProgressAutosave::CoinsChanged(int coins) {
+    // The screens are told the same coins again now and then; only a change counts.
+    if (coins == m_coins) return;
+    m_coins = coins;
+    // A tap changes the coins once: a second change before its announcement was not a tap's.
+    if (m_unclaimedCoins) m_coinsWithoutTap = true;
+    m_unclaimedCoins = true;
+}
+
+void ProgressAutosave::Tapped() {
+    m_unclaimedCoins = false;
+}
+
+void ProgressAutosave::Update() {
+    CharacterData* data = Data();
+    if (!data) return;
+    if (!m_coinEvent) Listen(*data);
+    const CharacterData::Unsaved unsaved = data->UnsavedValues();
+    const bool important = unsaved.others || m_coinsWithoutTap || m_unclaimedCoins;
+    m_coinsWithoutTap = false;
+    m_unclaimedCoins = false;
+    if (!m_policy.Frame(engine::Time::UnscaledDeltaTime(), unsaved.Any(), important)) return;
+    data->Save();
+    engine::Prefs().StartFlush();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "character/AutosavePolicy.h"
+#include "core/EventSystem.h"
+#include "engine/Behaviour.h"
+
+class CharacterData;
+
+// Saves the player's progress during play, so that it survives a crash, a kill or a power cut
+// and not only the exit, the window's close and the background (which save through the game
+// manager). It sits on the game manager's object and looks once a frame, also while the game
+// is paused (purchases happen on the paused upgrade panel): what differs from the store is
+// written as AutosavePolicy says, and the write goes to the store's own thread, so a save
+// never holds up a frame.
+//
+// What changed is told apart on the bus. A tap pays its coins and then announces itself with
+// MAIN_CLICK_SPEED; any other change of the coins is a purchase, a reward or a prize, and any
+// change of the other nine values is a purchase, a car or a challenge won.
+class ProgressAutosave final : public engine::Behaviour {
+public:
+    void Awake() override;
+    void Update() override;
+
+private:
+    CharacterData* Data() const;
+    void Listen(CharacterData& data);
+    void CoinsChanged(int coins);
+    void Tapped();
+
+    AutosavePolicy m_policy;
+    int m_coins = 0;
+    // A change of the coins that no tap has claimed yet.
+    bool m_unclaimedCoins = false;
+    // Since the last frame, coins changed without a tap.
+    bool m_coinsWithoutTap = false;
+    std::unique_ptr<ScopedEvent<int>> m_coinEvent;
+    std::unique_ptr<ScopedEvent<>> m_tapEvent;
+};

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "CharacterTestSupport.h"
+#include "character/AutosavePolicy.h"
+#include "character/CharacterManager.h"
+#include "core/GameComponents.h"
+#include "engine/Android.h"
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/World.h"
+#include "ui/UISystem.h"
+
+namespace {
+
+using character_test::kProgressKeys;
+
+// Frames of play in a row, each with what the game tells the policy.
+struct Frame {
+    float seconds;
+    bool unsaved;
+    bool important;
+    bool written;  // what the policy answers
+};
+
+TEST(AutosavePolicy, ImportantChangesAtOnceTapsWithinTenSecondsOfPlay) {
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"nothing to write", {{1, false, false, false}, {20, false, false, false}}},
+        {"a purchase is written in its frame", {{0.016f, true, true, true}}},
+        {"taps wait ten seconds of play",
+         {{0.016f, true, false, false}, {9.9f, true, false, false}, {0.1f, true, false, true}}},
+        {"the ten seconds count from the first tap not yet written",
+         {{4, true, false, false},
+          {4, true, false, false},
+          {2, true, false, true},
+          {9, true, false, false},
+          {1, true, false, true}}},
+        {"an important change takes the taps with it and starts the count afresh",
+         {{6, true, false, false},
+          {0.016f, true, true, true},
+          {6, true, false, false},
+          {3.9f, true, false, false},
+          {0.1f, true, false, true}}},
+        {"taps written by someone else (the exit) stop the count",
+         {{9, true, false, false},
+          {0.5f, false, false, false},
+          {9, true, false, false},
+          {1, true, false, true}}},
+        {"a long frame writes at once", {{30, true, false, true}}},
+        {"a paused game's frames of no game time still count as play",
+         {{5, true, false, false}, {5, true, false, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutosavePolicy policy;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& f = c.frames[i];
+            EXPECT_EQ(policy.Frame(f.seconds, f.unsaved, f.important), f.written) << "frame " << i;
+        }
+    }
+}
+
+// Counts the saves that reach the store.
+class CountingStore final : public engine::MemoryPreferenceStore {
+public:
+    void StartFlush() override { ++saves; }
+    void Flush() override { ++saves; }
+    int saves = 0;
+};
+
+constexpr float kFrame = 1.0f / 60;
+
+// The real game, headless, on the main screen, with a store that starts with `coins`.
+class ProgressAutosaveTest : public ::testing::Test {
+public:
+    ProgressAutosaveTest() { RegisterGameComponents(); }
+
+    void Boot(int coins) {
+        store->SetInt("Coin_Dynamic", coins);
+        ASSERT_TRUE(engine.Boot(0));
+        engine.Step(kFrame);
+        Click("Panel-Start/BG/Button-StartGame");
+        Frames(120);
+        ASSERT_EQ(UISystem::StackTypes(), std::vector<UIPanelType>{UIPanelType::MAIN});
+        store->saves = 0;
+    }
+    void Click(const std::string& path) {
+        engine::GameObject* object = engine::World::Current().FindRoot("UICanvas")->FindChild(path);
+        if (!object) throw std::runtime_error("no object at UICanvas/" + path);
+        object->GetComponent<engine::Button>()->Click();
+    }
+    void Tap() { Click("Panel-Main/BG/Empty-Character/Button-ClickAddSpeed"); }
+    void Frames(int count, float seconds = kFrame) {
+        for (int i = 0; i < count; ++i) engine.Step(seconds);
+    }
+    CharacterData& Data() { return *CharacterManager::Instance()->CharacterPlayer->CharacterData; }
+    int Stored(const char* key) { return store->GetInt(key, -1); }
+    // Every one of the ten values is in the store as the game holds it.
+    void ExpectAllStored() {
+        CharacterData& data = Data();
+        const int held[] = {data.Coin_Dynamic(),         data.SpeedLevel_Dynamic(),
+                            data.StaminaLevel_Dynamic(), data.RecoverLevel_Dyanmic(),
+                            data.SprintLevel_Dynamic(),  data.CurRunLevel(),
+                            data.CurCarNumber(),         data.HaveCarList()[0],
+                            data.HaveCarList()[1],       data.HaveCarList()[2]};
+        for (std::size_t i = 0; i < std::size(kProgressKeys); ++i) {
+            EXPECT_EQ(Stored(kProgressKeys[i]), held[i]) << kProgressKeys[i];
+        }
+    }
+
+    std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
+    engine::Engine engine{
+        {.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}, .preferences = store}};
+};
+
+// A first start writes the fresh progress at once; from then on nothing is written while
+// nothing changes.
+TEST_F(ProgressAutosaveTest, AnIdleGameWritesNothing) {
+    Boot(0);
+    ExpectAllStored();
+    Frames(60 * 60);
+    EXPECT_EQ(store->saves, 0);
+}
+
+TEST_F(ProgressAutosaveTest, TapsAreWrittenWithinTenSecondsOfPlayAndNotMoreOften) {
+    Boot(0);
+    for (int i = 0; i < 3; ++i) Tap();
+    Frames(599);  // 9.98 seconds
+    EXPECT_EQ(store->saves, 0);
+    EXPECT_EQ(Stored("Coin_Dynamic"), 0);
+    Frames(2);
+    EXPECT_EQ(store->saves, 1);
+    EXPECT_EQ(Stored("Coin_Dynamic"), 3);
+    // Tapping on for half a minute, a tap a second: three more saves, each within ten seconds.
+    for (int second = 0; second < 30; ++second) {
+        Tap();
+        Frames(60);
+    }
+    EXPECT_EQ(store->saves, 4);
+    EXPECT_EQ(Stored("Coin_Dynamic"), Data().Coin_Dynamic());
+}
+
+// What matters is written in the frame it happens, the taps waiting with it included. One
+// game per test process: each case is a test of its own.
+struct ImportantChange {
+    const char* name;
+    std::function<void(ProgressAutosaveTest&)> act;
+    const char* key;
+    int stored;
+};
+
+void PrintTo(const ImportantChange& change, std::ostream* out) {
+    *out << change.name;
+}
+
+class ImportantChangeTest : public ProgressAutosaveTest,
+                            public ::testing::WithParamInterface<ImportantChange> {};
+
+TEST_P(ImportantChangeTest, IsWrittenInItsFrame) {
+    Boot(14000);
+    Tap();
+    Tap();
+    GetParam().act(*this);
+    Frames(1);
+    EXPECT_EQ(Stored(GetParam().key), GetParam().stored);
+    ExpectAllStored();
+    EXPECT_GE(store->saves, 1);
+    const int saves = store->saves;
+    Frames(60 * 20);
+    EXPECT_EQ(store->saves, saves) << "nothing left to write";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ImportantChangeTest,
+    ::testing::Values(
+        ImportantChange{"upgrade",
+                        [](ProgressAutosaveTest& t) {
+                            // On the upgrade panel, which pauses the game.
+                            t.Click("Panel-Main/BG/Button-Upgrade");
+                            t.Click("Panel-Main/Panel-Upgrade/BG/Empty-Speed/Button-ConsumeCoin");
+                        },
+                        "SpeedLevel_Dynamic", 2},
+        ImportantChange{"car",
+                        [](ProgressAutosaveTest& t) {
+                            t.Click("Panel-Main/BG/Button-Car");
+                            t.Click("Panel-Main/Panel-Car/BG/Empty-Car2/Button-Buy");
+                        },
+                        "CurCarNumber", 2},
+        ImportantChange{
+            "reward",
+            [](ProgressAutosaveTest&) {
+                CharacterManager::Instance()->AddCoin(1000);
+                engine::Android::Messages().Post({"AdEmpty", "ReceiveRewardFromAndroid", "Reward"});
+            },
+            "Coin_Dynamic", 15002},
+        ImportantChange{"challenge",
+                        [](ProgressAutosaveTest& t) {
+                            t.Click("Panel-Main/BG/Button-Run");
+                            t.Click("Panel-Message/BG/Button-Confirm");
+                            t.Frames(1);
+                            t.Data().SetSpeed_Dynamic(50000);  // home in one frame
+                        },
+                        "CurRunLevel", 1}),
+    [](const ::testing::TestParamInfo<ImportantChange>& info) { return info.param.name; });
+
+}  // namespace
