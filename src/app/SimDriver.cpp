@@ -12,6 +12,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/ErrorGuard.h"
+#include "engine/Utf8.h"
 #include "engine/World.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Screen.h"
@@ -89,32 +90,67 @@ bool SameValue(const nlohmann::json& actual, const nlohmann::json& expected) {
     return actual == expected;
 }
 
+// JSON for the terminal: a broken string can never make the output throw.
+std::string Dump(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 }  // namespace
 
 SimDriver::SimDriver(engine::Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
 
 bool SimDriver::Run(std::istream& script) {
     std::string line;
-    while (std::getline(script, line)) RunLine(line);
-    m_out.flush();
+    while (std::getline(script, line)) {
+        RunLine(line);
+        // Whoever feeds the script line by line (a test, a person) sees each answer at once.
+        m_out.flush();
+    }
     return m_failedExpectations == 0;
 }
 
+// Names and texts from the script are echoed with their control characters and broken bytes
+// escaped: nothing a script holds can reach the terminal as a control sequence.
 void SimDriver::Error(const std::string& message) {
-    m_out << nlohmann::json{{"error", "line " + std::to_string(m_line) + ": " + message}}.dump()
+    m_out << Dump({{"error",
+                    engine::Utf8::Printable("line " + std::to_string(m_line) + ": " + message)}})
           << '\n';
+}
+
+// The game ends the application by asking the Android side to quit (退出游戏 on the start
+// screen or the pause panel); a phone would then end it. Said once, after the command.
+void SimDriver::NoticeTheEnd() {
+    const engine::RecordingJavaBridge* recorder = engine::Android::Recorder();
+    if (m_ended || !recorder) return;
+    const auto& calls = recorder->Calls();
+    for (; m_callsSeen < calls.size(); ++m_callsSeen) {
+        if (calls[m_callsSeen].method != "ADShowQuit") continue;
+        m_ended = "the application has ended";
+        m_out << Dump({{"ended", "line " + std::to_string(m_line) +
+                                     ": the game asked the Android side to quit; the "
+                                     "application has ended (state, prefs and expect still "
+                                     "work)"}})
+              << '\n';
+        return;
+    }
 }
 
 void SimDriver::RunLine(const std::string& raw) {
     ++m_line;
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!engine::Utf8::IsValid(line)) return Error("not UTF-8, not run: " + line);
     const auto [command, rest] = FirstWord(line);
     if (command.empty() || command.front() == '#') return;
-    if (m_closed && command != "prefs" && command != "state" && command != "expect") {
-        Error(command + ": the application has been closed");
+    if (m_ended && command != "prefs" && command != "state" && command != "expect") {
+        Error(command + ": " + *m_ended);
         return;
     }
+    RunCommand(command, rest);
+    NoticeTheEnd();
+}
+
+void SimDriver::RunCommand(const std::string& command, const std::string& rest) {
     if (command == "frame") {
         float seconds = 0;
         if (!ParseFloat(rest, seconds)) return Error("frame: bad number \"" + rest + "\"");
@@ -134,12 +170,12 @@ void SimDriver::RunLine(const std::string& raw) {
     } else if (command == "message") {
         Message(rest);
     } else if (command == "state") {
-        m_out << BuildState().dump() << '\n';
+        m_out << Dump(BuildState()) << '\n';
     } else if (command == "prefs") {
-        m_out << Prefs().dump() << '\n';
+        m_out << Dump(Prefs()) << '\n';
     } else if (command == "close") {
         m_engine.NotifyApplicationQuit();
-        m_closed = true;
+        m_ended = "the application has been closed";
     } else if (command == "background") {
         m_engine.NotifyApplicationPause(true);
     } else if (command == "foreground") {
@@ -218,8 +254,8 @@ void SimDriver::Expect(const std::string& rest) {
     const nlohmann::json* actual = Lookup(state, key);
     if (actual && SameValue(*actual, expected)) return;
     ++m_failedExpectations;
-    Error("expect " + key + ": wanted " + expected.dump() + ", got " +
-          (actual ? actual->dump() : std::string("nothing")));
+    Error("expect " + key + ": wanted " + Dump(expected) + ", got " +
+          (actual ? Dump(*actual) : std::string("nothing")));
 }
 
 }  // namespace app

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,7 +17,8 @@ namespace app {
 //   frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT | state |
 //   prefs | close | background | foreground | expect KEY JSON
 // A command that cannot be carried out prints {"error": "..."} on its own line and the
-// script goes on; a failed `expect` also makes the run fail.
+// script goes on; a failed `expect` also makes the run fail. Once the game has asked to quit
+// (or the script closed it), only state, prefs and expect are carried out.
 class SimDriver {
 public:
     SimDriver(engine::Engine& engine, std::ostream& out);
@@ -26,6 +29,8 @@ public:
     int FailedExpectations() const { return m_failedExpectations; }
 
 private:
+    void RunCommand(const std::string& command, const std::string& rest);
+    void NoticeTheEnd();
     void Frames(long count, float seconds);
     void Click(const std::string& path);
     void Tap(const std::string& rest);
@@ -38,7 +43,9 @@ private:
     std::ostream& m_out;
     int m_line = 0;
     int m_failedExpectations = 0;
-    bool m_closed = false;
+    // Why game commands are refused: the application was closed or has ended.
+    std::optional<std::string> m_ended;
+    std::size_t m_callsSeen = 0;
 };
 
 }  // namespace app

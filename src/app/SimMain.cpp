@@ -7,6 +7,8 @@
 
 #include "app/AppSetup.h"
 #include "app/SimDriver.h"
+#include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "platform/desktop/FilePreferenceStore.h"
 
 namespace {
@@ -19,9 +21,17 @@ constexpr const char* kUsage =
     "  --prefs FILE      keep the progress in FILE (the desktop game's file format)\n"
     "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n";
 
+// Problem lines name what the script named (an object, an operation): whatever control
+// characters or broken bytes it held are escaped before they reach the terminal.
+void ToStderr(std::string_view line) {
+    std::cerr << engine::Utf8::Printable(line) << '\n';
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    engine::Log::SetSink(ToStderr);
+    engine::Log::SetProblemSink(ToStderr);
     engine::EngineOptions options;
     std::string scriptPath;
     std::shared_ptr<FilePreferenceStore> fileStore;

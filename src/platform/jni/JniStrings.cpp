@@ -1,5 +1,7 @@
 #include "platform/jni/JniStrings.h"
 
+#include "engine/Utf8.h"
+
 namespace platform {
 namespace {
 
@@ -15,24 +17,6 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
     }
 }
 
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
-
 bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit <= 0xDBFF;
 }
@@ -45,55 +29,12 @@ bool IsLowSurrogate(char16_t unit) {
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++i;
-            continue;
-        }
-        // The ranges of well-formed UTF-8: the second byte's range depends on the lead, which
-        // rules out overlong forms, encoded surrogates and anything above U+10FFFF.
-        std::size_t length = 0;
-        char32_t cp = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            cp = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            cp = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            cp = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else {
-            out.push_back(kReplacement);
-            ++i;
-            continue;
-        }
-        std::size_t taken = 1;
-        while (taken < length && i + taken < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[i + taken]);
-            if (next < low || next > high) break;
-            cp = (cp << 6) | (next & 0x3F);
-            low = 0x80;
-            high = 0xBF;
-            ++taken;
-        }
-        if (taken < length) {
-            // One replacement for the broken start of a sequence; the byte that broke it is
-            // read again on its own.
-            out.push_back(kReplacement);
-        } else {
-            AppendUtf16(out, cp);
-        }
-        i += taken;
+    for (std::size_t i = 0; i < utf8.size();) {
+        // One replacement for the broken start of a sequence; the byte that broke it is read
+        // again on its own.
+        const engine::Utf8::Step step = engine::Utf8::Next(utf8, i);
+        AppendUtf16(out, step.codePoint.value_or(kReplacement));
+        i += step.length;
     }
     return out;
 }
@@ -105,12 +46,12 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
         const char16_t unit = utf16[i];
         if (IsHighSurrogate(unit) && i + 1 < utf16.size() && IsLowSurrogate(utf16[i + 1])) {
             const char32_t cp = 0x10000 + ((unit - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-            AppendUtf8(out, cp);
+            engine::Utf8::Append(out, cp);
             ++i;
         } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            AppendUtf8(out, kReplacement);
+            engine::Utf8::Append(out, kReplacement);
         } else {
-            AppendUtf8(out, unit);
+            engine::Utf8::Append(out, unit);
         }
     }
     return out;
@@ -124,7 +65,7 @@ std::string Utf8ToModifiedUtf8(std::string_view utf8) {
         if (unit == 0) {
             out += "\xC0\x80";
         } else {
-            AppendUtf8(out, unit);
+            engine::Utf8::Append(out, unit);
         }
     }
     return out;

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppSetup.h"
+#include "app/SimDriver.h"
+#include "engine/Log.h"
+
+namespace {
+
+// The game booted headless with a driver whose every answer is kept, one JSON value a line.
+class SimDriverTest : public ::testing::Test {
+protected:
+    SimDriverTest() {
+        engine::Log::SetSink([](std::string_view) {});
+        engine::Log::SetProblemSink([this](std::string_view line) { problems.emplace_back(line); });
+    }
+    ~SimDriverTest() override {
+        engine::Log::SetSink(nullptr);
+        engine::Log::SetProblemSink(nullptr);
+    }
+
+    // Runs the lines; the answers they printed, each parsed (a line that is no JSON fails).
+    std::vector<nlohmann::json> Run(const std::string& script) {
+        std::istringstream in(script);
+        std::ostringstream before;
+        before << out.str();
+        driver.Run(in);
+        std::vector<nlohmann::json> answers;
+        std::istringstream printed(out.str().substr(before.str().size()));
+        std::string line;
+        while (std::getline(printed, line)) {
+            const nlohmann::json answer = nlohmann::json::parse(line, nullptr, false);
+            EXPECT_FALSE(answer.is_discarded()) << "not JSON: " << line;
+            answers.push_back(answer);
+        }
+        return answers;
+    }
+    static std::string ErrorOf(const nlohmann::json& answer) {
+        return answer.contains("error") ? answer["error"].get<std::string>() : std::string();
+    }
+
+    std::unique_ptr<engine::Engine> engine = app::StartGame({});
+    std::ostringstream out;
+    app::SimDriver driver{*engine, out};
+    std::vector<std::string> problems;
+};
+
+constexpr const char* kToMain =
+    "frame 0.016\n"
+    "click UICanvas/Panel-Start/BG/Button-StartGame\n"
+    "frames 103 0.016\n";
+
+// A line the driver cannot carry out gets one error line of valid JSON, and the script goes
+// on with the next line.
+TEST_F(SimDriverTest, ABadLineGetsOneErrorLineAndTheScriptGoesOn) {
+    struct Case {
+        std::string line;
+        std::string error;  // part of the error it gets
+    };
+    const Case cases[] = {
+        {"frame \xff\xfe", "not UTF-8, not run: frame \\xFF\\xFE"},
+        {"click UICanvas/\xc3(", "not UTF-8"},
+        {"message AdEmpty ReceiveRewardFromAndroid Rew\xe4rd", "not UTF-8"},
+        {"frame -1", "frame: bad number \"-1\""},
+        {"frame inf", "bad number"},
+        {"frame nan", "bad number"},
+        {"frame 1e39", "bad number"},
+        {"frames 10 -0.5", "expected a count and a frame time"},
+        {"frames -3 0.1", "expected a count and a frame time"},
+        {"click UICanvas/Nothing\x1b[2J\x07", "no object at \"UICanvas/Nothing\\x1B[2J\\x07\""},
+        {"click UICanvas/\xc2\x9b"
+         "31m",
+         "\\u009B31m"},
+        {"jump", "unknown command \"jump\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::vector<nlohmann::json> answers = Run(c.line + "\nexpect frame 0\n");
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_NE(ErrorOf(answers[0]).find(c.error), std::string::npos) << answers[0].dump();
+        EXPECT_EQ(ErrorOf(answers[0]).find('\x1b'), std::string::npos);
+    }
+    EXPECT_EQ(driver.FailedExpectations(), 0) << "every script went on to its next line";
+}
+
+// However long a frame, it returns: the game stands it (the sound, the runner, a run) and the
+// next frame is an ordinary one.
+TEST_F(SimDriverTest, AnyFiniteFrameReturns) {
+    Run(kToMain);
+    const std::vector<nlohmann::json> answers =
+        Run("click UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed\n"
+            "frame 1e9\nframe 3.4e38\nframe 0\nframe 0.016\n"
+            "expect character.coins 1\nexpect panels [\"MAIN\"]\n");
+    EXPECT_TRUE(answers.empty()) << answers.front().dump();
+}
+
+// After 退出游戏 the application has ended: said once; game commands are refused, while the
+// state, the store and expectations can still be looked at.
+TEST_F(SimDriverTest, AfterTheGameQuitsOnlyLookingIsLeft) {
+    Run(kToMain);
+    std::vector<nlohmann::json> answers =
+        Run("click UICanvas/Panel-Main/BG/Button-Pause\n"
+            "click UICanvas/Panel-Main/Panel-Pause/BG/Button-Confirm\n");
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].value("ended", "").find("the application has ended"), std::string::npos);
+    answers =
+        Run("click UICanvas/Panel-Start/BG/Button-StartGame\nframe 0.016\nmessage AdEmpty Init x\n"
+            "background\nclose\nexpect android.-1.method \"ADShowQuit\"\nprefs\nstate\n");
+    ASSERT_EQ(answers.size(), 7u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_NE(ErrorOf(answers[i]).find("the application has ended"), std::string::npos)
+            << answers[i].dump();
+    }
+    EXPECT_EQ(answers[5]["Coin_Dynamic"], 0);
+    EXPECT_TRUE(answers[6].contains("frame"));
+    EXPECT_EQ(driver.FailedExpectations(), 0);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+}  // namespace
