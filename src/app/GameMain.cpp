@@ -1,5 +1,7 @@
 // tapdash: the game in a window. The same game code and scene data as tapdash-sim, drawn,
 // heard and played with mouse, touch and keys.
+#include <signal.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +135,22 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
     return std::nullopt;
 }
 
+// SDL turns SIGINT and SIGTERM into a quit event, after which the game saves and ends. A
+// closed terminal or a logged-out session sends SIGHUP, which would end the game on the spot
+// and lose the progress: it is handed on as SIGTERM. (Under nohup it stays ignored.)
+void HangUpLikeTerminate(int) {
+    raise(SIGTERM);
+}
+
+void SaveOnHangUp() {
+    struct sigaction current {};
+    if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = HangUpLikeTerminate;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGHUP, &action, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,6 +172,8 @@ int main(int argc, char** argv) {
                   << "). Without a screen, play with tapdash-sim.\n";
         return 2;
     }
+    // Opening the backend started SDL and its handlers; SIGHUP now joins SIGTERM.
+    SaveOnHangUp();
     std::shared_ptr<engine::PreferenceStore> store = backend->OpenProgressStore(error);
     if (!store) {
         std::cerr << "tapdash: " << error << "\n";
