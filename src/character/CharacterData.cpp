@@ -238,3 +238,8 @@ int CharacterData::AddLevel(int level, int bonus) {
     const std::int64_t sum = static_cast<std::int64_t>(level) + bonus;
     return static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX));
 }
+
+std::optional<int> CharacterData::NextLevel(int level) {
+    if (level == INT_MAX) return std::nullopt;
+    return level + 1;
+}

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "character/CharacterConfigData.h"
@@ -76,6 +77,9 @@ public:
     static int AddSaturated(int coins, int amount);
     // level + bonus, held within the int range (levels read from the store are unchecked).
     static int AddLevel(int level, int bonus);
+    // The level above, or nothing at the highest level the int holds: a level read from the
+    // store can be that high, and raising it must be refused rather than overflow.
+    static std::optional<int> NextLevel(int level);
 
 private:
     // What Save writes, in its order.

@@ -148,7 +148,8 @@ void CharacterManager::HandleRunResult(RunResult runResult) {
                 MyAction<>::Bind<&CharacterManager::BackToMain>(this),
                 MyAction<>::Bind<&CharacterManager::BackToMain>(this));
             // Winning the last row offers the last row again.
-            data.SetCurRunLevel(std::min(level + 1, RunConfigData::kRows - 1));
+            data.SetCurRunLevel(std::min(::CharacterData::NextLevel(level).value_or(level),
+                                         RunConfigData::kRows - 1));
             data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), reward));
             return;
         }

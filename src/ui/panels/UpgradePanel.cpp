@@ -1,5 +1,6 @@
 #include "ui/panels/UpgradePanel.h"
 
+#include <optional>
 #include <string>
 
 #include "character/CharacterManager.h"
@@ -138,10 +139,13 @@ void UpgradePanel::BuyLevel(int (CharacterConfigData::*price)() const,
                             int (::CharacterData::*level)() const,
                             void (::CharacterData::*setLevel)(int)) {
     ::CharacterData& data = PlayerData();
+    // At the highest level there is nothing to buy: refused, and nothing is taken.
+    const std::optional<int> next = ::CharacterData::NextLevel((data.*level)());
+    if (!next) return;
     const int cost = (data.ConfigData().*price)();
     if (data.Coin_Dynamic() < cost) return HandleCoinNotEnough();
     data.SetCoin_Dynamic(data.Coin_Dynamic() - cost);
-    (data.*setLevel)(::CharacterData::AddLevel((data.*level)(), 1));
+    (data.*setLevel)(*next);
 }
 
 void UpgradePanel::UpgradeSpeedLevel() {

@@ -416,6 +416,15 @@ TEST_F(ManagerRunTest, ARewardNearTheLargestIntSaturates) {
     EXPECT_EQ(Data().Coin_Dynamic(), INT_MAX);
 }
 
+// A stored level can be the highest the int holds; winning there must not overflow it.
+TEST_F(ManagerRunTest, AWinAtTheHighestStoredLevelStaysOnTheLastRow) {
+    StartRunAt(INT_MAX);
+    Data().SetCoin_Dynamic(0);
+    FinishInOneFrame();
+    EXPECT_EQ(Data().CurRunLevel(), 9);
+    EXPECT_EQ(Data().Coin_Dynamic(), 6000);
+}
+
 TEST_F(ManagerRunTest, AResultWhileAnotherScreenIsOnTopStrandsTheRun) {
     StartRunAt(2);
     ShowScreen(UIPanelType::MESSAGE);  // e.g. a question over the run screen
