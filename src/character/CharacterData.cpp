@@ -24,8 +24,6 @@ constexpr const char* kRunLevelKey = "CurRunLevel";
 constexpr const char* kCarNumberKey = "CurCarNumber";
 constexpr const char* kCarSlotKeys[CharacterData::kCarSlots] = {"HavaCarNumber0", "HavaCarNumber1",
                                                                 "HavaCarNumber2"};
-using SavedValues = std::array<int, CharacterData::kSavedValues>;
-
 // The keys in the order Save writes them, coins first. The store's lookups take strings; they
 // are made once, not on every frame that compares.
 const std::array<std::string, CharacterData::kSavedValues>& SavedKeys() {
@@ -89,7 +87,7 @@ void CharacterData::Load() {
     SetSprintProgress_Dynamic(config.SprintProgress_Init_Range()[0]);
 }
 
-SavedValues CharacterData::ValuesToSave() const {
+CharacterData::SavedValues CharacterData::ValuesToSave() const {
     // Without an owned-car list the three slots are written as 0.
     SavedValues values = {m_coin_dynamic,        m_speedLevel_dynamic,  m_staminaLevel_dynamic,
                           m_recoverLevel_dynaic, m_sprintLevel_dynamic, m_curRunLevel,
@@ -108,13 +106,12 @@ void CharacterData::Save() {
     // The caller decides when the store is made durable (the exit flushes once, after it).
 }
 
-CharacterData::Unsaved CharacterData::UnsavedValues() const {
+CharacterData::Unsaved CharacterData::UnsavedValues(const SavedValues& absent) const {
     const engine::PreferenceStore& store = engine::Prefs();
     const SavedValues values = ValuesToSave();
     Unsaved unsaved;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string& key = SavedKeys()[i];
-        if (store.HasKey(key) && store.GetInt(key, 0) == values[i]) continue;
+        if (store.GetInt(SavedKeys()[i], absent[i]) == values[i]) continue;
         (i == 0 ? unsaved.coins : unsaved.others) = true;
     }
     return unsaved;

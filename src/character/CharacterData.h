@@ -26,14 +26,18 @@ public:
     void Load();
     // Writes the ten keys.
     void Save();
+    // The ten values Save writes, in its order (coins first).
+    using SavedValues = std::array<int, kSavedValues>;
+    SavedValues ValuesToSave() const;
     // How the ten values stand against the preference store: whether the coins, and whether
-    // any of the other nine, differ from what it holds (a key it lacks differs).
+    // any of the other nine, differ from what it holds. A key the store lacks counts as
+    // holding `absent`'s value (what a load without it gave).
     struct Unsaved {
         bool coins = false;
         bool others = false;
         bool Any() const { return coins || others; }
     };
-    Unsaved UnsavedValues() const;
+    Unsaved UnsavedValues(const SavedValues& absent) const;
 
     int CurRunLevel() const { return m_curRunLevel; }
     void SetCurRunLevel(int value) { m_curRunLevel = value; }
@@ -82,9 +86,6 @@ public:
     static std::optional<int> NextLevel(int level);
 
 private:
-    // What Save writes, in its order.
-    std::array<int, kSavedValues> ValuesToSave() const;
-
     int m_curRunLevel = 0;
     std::shared_ptr<CharacterConfigData> m_configData;
     std::vector<int> m_haveCarList;

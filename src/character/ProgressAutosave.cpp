@@ -14,6 +14,7 @@ CharacterData* ProgressAutosave::Data() const {
 }
 
 void ProgressAutosave::Listen(CharacterData& data) {
+    m_loaded = data.ValuesToSave();
     m_coins = data.Coin_Dynamic();
     m_coinEvent = std::make_unique<ScopedEvent<int>>(
         EventType::DYNAMIC_COIN, MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
@@ -38,7 +39,7 @@ void ProgressAutosave::Update() {
     CharacterData* data = Data();
     if (!data) return;
     if (!m_coinEvent) Listen(*data);
-    const CharacterData::Unsaved unsaved = data->UnsavedValues();
+    const CharacterData::Unsaved unsaved = data->UnsavedValues(m_loaded);
     const bool important = unsaved.others || m_coinsWithoutTap || m_unclaimedCoins;
     m_coinsWithoutTap = false;
     m_unclaimedCoins = false;

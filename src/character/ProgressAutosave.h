@@ -3,10 +3,9 @@
 #include <memory>
 
 #include "character/AutosavePolicy.h"
+#include "character/CharacterData.h"
 #include "core/EventSystem.h"
 #include "engine/Behaviour.h"
-
-class CharacterData;
 
 // Saves the player's progress during play, so that it survives a crash, a kill or a power cut
 // and not only the exit, the window's close and the background (which save through the game
@@ -30,6 +29,9 @@ private:
     void Tapped();
 
     AutosavePolicy m_policy;
+    // The progress as loaded: a first start, with nothing stored, has nothing to save until
+    // something changes.
+    CharacterData::SavedValues m_loaded{};
     int m_coins = 0;
     // A change of the coins that no tap has claimed yet.
     bool m_unclaimedCoins = false;

@@ -91,6 +91,7 @@ public:
         Click("Panel-Start/BG/Button-StartGame");
         Frames(120);
         ASSERT_EQ(UISystem::StackTypes(), std::vector<UIPanelType>{UIPanelType::MAIN});
+        savesWhileBooting = store->saves;
         store->saves = 0;
     }
     void Click(const std::string& path) {
@@ -118,17 +119,21 @@ public:
     }
 
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
+    int savesWhileBooting = 0;
     engine::Engine engine{
         {.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}, .preferences = store}};
 };
 
-// A first start writes the fresh progress at once; from then on nothing is written while
-// nothing changes.
+// Nothing is written while nothing changes, a first start included: its store stays as it
+// was (here: only the coins a test put there) until there is something to keep.
 TEST_F(ProgressAutosaveTest, AnIdleGameWritesNothing) {
     Boot(0);
-    ExpectAllStored();
     Frames(60 * 60);
-    EXPECT_EQ(store->saves, 0);
+    EXPECT_EQ(savesWhileBooting + store->saves, 0);
+    EXPECT_EQ(store->All().size(), 1u);
+    Tap();
+    Frames(60 * 11);
+    ExpectAllStored();
 }
 
 TEST_F(ProgressAutosaveTest, TapsAreWrittenWithinTenSecondsOfPlayAndNotMoreOften) {
