@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -53,13 +54,31 @@ DurableFileWriter::~DurableFileWriter() {
 }
 
 void DurableFileWriter::Submit(std::string contents) {
+    if (m_threadless) return WriteHere(contents);
     {
         std::lock_guard lock(m_lock);
-        m_pending = std::move(contents);
-        ++m_submitted;
-        if (!m_thread.joinable()) m_thread = std::thread([this] { Work(); });
+        if (!m_thread.joinable()) {
+            try {
+                m_thread = std::thread([this] { Work(); });
+            } catch (const std::system_error&) {
+                // No threads to be had (a WebAssembly build without them): every write
+                // happens at once, on the caller's thread.
+                m_threadless = true;
+            }
+        }
+        if (!m_threadless) {
+            m_pending = std::move(contents);
+            ++m_submitted;
+        }
     }
+    if (m_threadless) return WriteHere(contents);
     m_changed.notify_all();
+}
+
+void DurableFileWriter::WriteHere(const std::string& contents) {
+    Outcome outcome = WriteNow(m_file, contents);
+    std::lock_guard lock(m_lock);
+    m_outcome = std::move(outcome);
 }
 
 void DurableFileWriter::Wait() {

@@ -46,6 +46,7 @@ public:
 
 private:
     void Work();
+    void WriteHere(const std::string& contents);
 
     const std::filesystem::path m_file;
     std::mutex m_lock;
@@ -55,5 +56,7 @@ private:
     std::uint64_t m_finished = 0;
     std::optional<Outcome> m_outcome;
     bool m_stopping = false;
+    // No thread could be started: writes happen in Submit.
+    bool m_threadless = false;
     std::thread m_thread;  // started by the first Submit
 };
