@@ -23,12 +23,17 @@ std::vector<fs::path> SplitFolderList(const std::string& list) {
     return folders;
 }
 
-// The running program's own file, whichever name or folder it was started by.
+// The running program's own file, whichever name or folder it was started by. A WebAssembly
+// driver runs inside node, whose file says nothing about where the game is.
 std::optional<fs::path> OwnExecutable() {
+#ifdef __EMSCRIPTEN__
+    return std::nullopt;
+#else
     std::error_code error;
     fs::path self = fs::read_symlink("/proc/self/exe", error);
     if (error || self.empty()) return std::nullopt;
     return self;
+#endif
 }
 
 // A folder holds the game's data when its scenes are there; the pictures and sounds are looked
