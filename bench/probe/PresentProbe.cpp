@@ -18,6 +18,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -86,9 +87,11 @@ public:
         }
     }
 
-    template <typename... Args>
-    void Write(const char* format, Args... args) {
-        std::fprintf(m_out, format, args...);
+    __attribute__((format(printf, 2, 3))) void Write(const char* format, ...) {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vfprintf(m_out, format, arguments);
+        va_end(arguments);
         std::fflush(m_out);
     }
 

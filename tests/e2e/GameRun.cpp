@@ -53,6 +53,13 @@ std::string ShellQuoted(const std::string& text) {
     return quoted + "'";
 }
 
+std::string ShellWords(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line.append(line.empty() ? "" : " ").append(ShellQuoted(word));
+    return line;
+}
+
 GameRun::GameRun() {
     std::string pattern = (fs::temp_directory_path() / "tapdash-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
@@ -68,11 +75,11 @@ GameRun::~GameRun() {
 
 RunResult GameRun::Launch(const std::vector<std::string>& environment,
                           const std::vector<std::string>& arguments) const {
-    std::string command = "env";
-    for (const std::string& setting : environment) command += " " + ShellQuoted(setting);
-    command += " " + ShellQuoted(TAPDASH_GAME);
-    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
-    return Shell(command);
+    std::vector<std::string> words = {"env"};
+    words.insert(words.end(), environment.begin(), environment.end());
+    words.push_back(TAPDASH_GAME);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return Shell(ShellWords(words));
 }
 
 RunResult GameRun::Shell(const std::string& commandLine) const {

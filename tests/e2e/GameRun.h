@@ -50,6 +50,8 @@ private:
 
 // Single quotes for the shell: everything inside is literal.
 std::string ShellQuoted(const std::string& text);
+// The words as one command line, each quoted.
+std::string ShellWords(const std::vector<std::string>& words);
 
 // Script lines that start the game and wait for the main screen.
 std::string ToMainScreen();

@@ -25,26 +25,20 @@ std::vector<std::string> StartScreenShot(const fs::path& dataDir, const fs::path
             "--screenshot", picture.string(), "--quit-after-screenshot"};
 }
 
-std::string Words(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellQuoted(word);
-    return line;
-}
-
 // An installed program run as a player would: no TAPDASH_ASSETS pointing anywhere else.
 std::string Installed(const fs::path& program, const std::vector<std::string>& arguments) {
     std::vector<std::string> words = {"env", "-u", "TAPDASH_ASSETS"};
     words.insert(words.end(), kDriver.begin(), kDriver.end());
     words.push_back(program.string());
     words.insert(words.end(), arguments.begin(), arguments.end());
-    return Words(words);
+    return ShellWords(words);
 }
 
 class Install : public ::testing::Test {
 protected:
     void SetUp() override {
         const RunResult installed = m_run.Shell(
-            Words({TAPDASH_CMAKE, "--install", TAPDASH_BUILD, "--prefix", Prefix().string()}));
+            ShellWords({TAPDASH_CMAKE, "--install", TAPDASH_BUILD, "--prefix", Prefix().string()}));
         ASSERT_EQ(installed.exitCode, 0) << installed.out << installed.err;
         fs::create_directories(m_run.File("empty"));
     }
