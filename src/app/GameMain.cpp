@@ -86,7 +86,7 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
         };
         if (argument == "--help" || argument == "-h") {
             std::cout << kUsage << "\n  The progress is kept in " << DefaultDataDirShown()
-                      << "progress.json by default.\n";
+                      << "progress.json by default;\n  " << app::FindAssets().Describe() << ".\n";
             return 0;
         }
         if (argument == "--version") {

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/AppSetup.h"
 #include "app/SimDriver.h"
+#include "app/SimStory.h"
 #include "engine/Log.h"
 #include "engine/Utf8.h"
 #include "platform/desktop/FilePreferenceStore.h"
@@ -14,12 +16,27 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tapdash-sim [--prefs FILE] [--load-frames N] [SCRIPT]\n"
+    "usage: tapdash-sim [--prefs FILE] [--load-frames N] [--story] [SCRIPT]\n"
     "  Boots the game headless and runs SCRIPT (or standard input), one command a line:\n"
     "    frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT\n"
     "    state | prefs | close | background | foreground | expect KEY JSON\n"
     "  --prefs FILE      keep the progress in FILE (the desktop game's file format)\n"
-    "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n";
+    "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n"
+    "  --story           tell each state in words (what was pressed, what changed), not JSON\n";
+
+// Runs the script line by line and tells what the driver prints instead of printing it.
+bool RunAsStory(app::SimDriver& driver, std::ostringstream& printed, std::istream& script) {
+    app::SimStory story(std::cout);
+    std::string line;
+    while (std::getline(script, line)) {
+        story.Command(line);
+        driver.RunLine(line);
+        std::istringstream lines(printed.str());
+        printed.str("");
+        for (std::string out; std::getline(lines, out);) story.Printed(out);
+    }
+    return driver.FailedExpectations() == 0;
+}
 
 // Problem lines name what the script named (an object, an operation): whatever control
 // characters or broken bytes it held are escaped before they reach the terminal.
@@ -34,6 +51,7 @@ int main(int argc, char** argv) {
     engine::Log::SetProblemSink(ToStderr);
     engine::EngineOptions options;
     std::string scriptPath;
+    bool asStory = false;
     std::shared_ptr<FilePreferenceStore> fileStore;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -43,6 +61,8 @@ int main(int argc, char** argv) {
         } else if (argument == "--prefs" && i + 1 < argc) {
             fileStore = std::make_shared<FilePreferenceStore>(argv[++i]);
             options.preferences = fileStore;
+        } else if (argument == "--story") {
+            asStory = true;
         } else if (argument == "--load-frames" && i + 1 < argc) {
             options.sceneLoadFrames = std::atoi(argv[++i]);
         } else if (!argument.empty() && argument[0] != '-' && scriptPath.empty()) {
@@ -63,8 +83,10 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
     if (!engine) return 2;
-    app::SimDriver driver(*engine, std::cout);
-    const bool ok = driver.Run(scriptPath.empty() ? std::cin : file);
+    std::istream& script = scriptPath.empty() ? std::cin : file;
+    std::ostringstream printed;
+    app::SimDriver driver(*engine, asStory ? static_cast<std::ostream&>(printed) : std::cout);
+    const bool ok = asStory ? RunAsStory(driver, printed, script) : driver.Run(script);
     if (fileStore) fileStore->Flush();
     return ok ? 0 : 1;
 }

@@ -54,7 +54,8 @@ TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int he
     }
     // A bitmap is one texture whatever the size; drawing scales it.
     std::string key = picture.File().string();
-    if (IsSvg(picture)) key += "@" + std::to_string(width) + "x" + std::to_string(height);
+    if (IsSvg(picture))
+        key.append("@").append(std::to_string(width)).append("x").append(std::to_string(height));
     auto found = m_textures.find(key);
     if (found != m_textures.end()) {
         found->second.lastUsed = m_frame;

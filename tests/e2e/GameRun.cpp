@@ -19,19 +19,6 @@ std::string ReadAll(const fs::path& file) {
     return text.str();
 }
 
-// Single quotes for the shell: everything inside is literal.
-std::string Quoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
 void ParseOutput(RunResult& result) {
     std::istringstream lines(result.out);
     std::string line;
@@ -54,6 +41,25 @@ void ParseOutput(RunResult& result) {
 
 }  // namespace
 
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string ShellWords(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words)
+        line.append(line.empty() ? "" : " ").append(ShellQuoted(word));
+    return line;
+}
+
 GameRun::GameRun() {
     std::string pattern = (fs::temp_directory_path() / "tapdash-e2e-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
@@ -69,14 +75,19 @@ GameRun::~GameRun() {
 
 RunResult GameRun::Launch(const std::vector<std::string>& environment,
                           const std::vector<std::string>& arguments) const {
+    std::vector<std::string> words = {"env"};
+    words.insert(words.end(), environment.begin(), environment.end());
+    words.push_back(TAPDASH_GAME);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return Shell(ShellWords(words));
+}
+
+RunResult GameRun::Shell(const std::string& commandLine) const {
     const int run = ++m_runs;
     const fs::path out = m_folder / ("run" + std::to_string(run) + ".out");
     const fs::path err = m_folder / ("run" + std::to_string(run) + ".err");
-    std::string command = "env";
-    for (const std::string& setting : environment) command += " " + Quoted(setting);
-    command += " " + Quoted(TAPDASH_GAME);
-    for (const std::string& argument : arguments) command += " " + Quoted(argument);
-    command += " >" + Quoted(out.string()) + " 2>" + Quoted(err.string()) + " </dev/null";
+    const std::string command = "{ " + commandLine + "; } >" + ShellQuoted(out.string()) + " 2>" +
+                                ShellQuoted(err.string()) + " </dev/null";
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -40,11 +40,18 @@ public:
     // Runs the program with exactly these settings and options (nothing added).
     RunResult Launch(const std::vector<std::string>& environment,
                      const std::vector<std::string>& arguments) const;
+    // Runs a shell command line, collecting what it prints as the game's runs do.
+    RunResult Shell(const std::string& commandLine) const;
 
 private:
     std::filesystem::path m_folder;
     mutable int m_runs = 0;
 };
+
+// Single quotes for the shell: everything inside is literal.
+std::string ShellQuoted(const std::string& text);
+// The words as one command line, each quoted.
+std::string ShellWords(const std::vector<std::string>& words);
 
 // Script lines that start the game and wait for the main screen.
 std::string ToMainScreen();

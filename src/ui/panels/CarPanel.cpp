@@ -12,7 +12,7 @@
 namespace {
 
 std::string Bonus(int value) {
-    return "+" + NumberFormat::Int(value);
+    return std::string("+").append(NumberFormat::Int(value));
 }
 
 void ShowCarPanel() {

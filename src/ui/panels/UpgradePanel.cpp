@@ -86,16 +86,20 @@ void UpgradePanel::InitData() {
     RefreshState* state = m_refreshState.get();
     eventManager->AddEvent(EventType::UPGRADE_SPEEDLEVEL,
                            MyAction<int>::Bind<&RefreshState::SpeedLevel>(state));
-    text_SpeedAdd->SetText("+" + NumberFormat::Float(config.Speed_Init_LevelAdd()) + "米/秒");
+    text_SpeedAdd->SetText(
+        std::string("+").append(NumberFormat::Float(config.Speed_Init_LevelAdd())).append("米/秒"));
     eventManager->AddEvent(EventType::UPGRADE_STAMINALEVEL,
                            MyAction<int>::Bind<&RefreshState::StaminaLevel>(state));
-    text_StaminaAdd->SetText("+" + NumberFormat::Float(config.Stamina_Init_LevelAdd()));
+    text_StaminaAdd->SetText(
+        std::string("+").append(NumberFormat::Float(config.Stamina_Init_LevelAdd())));
     eventManager->AddEvent(EventType::UPGRADE_RECOVERLEVEL,
                            MyAction<int>::Bind<&RefreshState::RecoverLevel>(state));
-    text_RecoverAdd->SetText("+" + NumberFormat::Float(config.Recover_Init_LevelAdd()) + "/秒");
+    text_RecoverAdd->SetText(
+        std::string("+").append(NumberFormat::Float(config.Recover_Init_LevelAdd())).append("/秒"));
     eventManager->AddEvent(EventType::UPGRADE_SPRINTLEVEL,
                            MyAction<int>::Bind<&RefreshState::SprintLevel>(state));
-    text_SprintAdd->SetText("+" + NumberFormat::Int(config.Sprint_Init_LevelAdd()) + "%");
+    text_SprintAdd->SetText(
+        std::string("+").append(NumberFormat::Int(config.Sprint_Init_LevelAdd())).append("%"));
 
     btn_close = Helper::FindChild<engine::Button>(root, "BG/Button-Close");
     btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });

@@ -87,7 +87,7 @@ TEST(JniStrings, EveryCodePointRoundTrips) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;
         std::u16string utf16;
         if (cp < 0x10000) {
-            utf16 = {static_cast<char16_t>(cp)};
+            utf16.assign(1, static_cast<char16_t>(cp));
         } else {
             utf16 = {static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)),
                      static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF))};

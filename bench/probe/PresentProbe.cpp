@@ -1,0 +1,305 @@
+// A library preloaded (LD_PRELOAD) into the game or the bare program, so that both are measured
+// the same way and neither needs code of its own for it. It passes every SDL call it wraps on
+// unchanged and notes:
+//  - how long after TAPDASH_PROBE_T0_NS (the launch, CLOCK_REALTIME nanoseconds) the first
+//    frame was presented;
+//  - everything drawn in the frame presented as number TAPDASH_PROBE_LIST_AT, one line a call:
+//    which picture (by a hash of its SVG text) or label (by its text and font size) each
+//    texture holds, at which size it was made and where it was drawn;
+//  - the median time between presents over the TAPDASH_PROBE_FRAMES frames from LIST_AT on.
+//    With TAPDASH_PROBE_SYNC=1 it reads one pixel back before each present, which waits for
+//    the drawing to be done: where presenting does not wait for it (llvmpipe on SDL's
+//    offscreen driver) a frame would otherwise be timed by how fast the renderer accepts
+//    work, not by how fast it draws.
+// It writes "key value..." lines to TAPDASH_PROBE_OUT; without that it does nothing but pass on.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+template <typename Function>
+Function Real(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+long EnvNumber(const char* name, long otherwise) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::strtol(value, nullptr, 10) : otherwise;
+}
+
+double NowMs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// What a surface or a texture was made from.
+struct Origin {
+    std::string kind = "other";  // "picture", "label" or "other"
+    std::string what;            // the SVG's hash, or the label's lines joined by " | "
+    int fontSize = 0;
+    bool bold = false;
+};
+
+struct FontInfo {
+    int size = 0;
+    bool bold = false;
+};
+
+class Probe {
+public:
+    Probe() {
+        const char* out = std::getenv("TAPDASH_PROBE_OUT");
+        if (!out || !*out) return;
+        m_out = std::fopen(out, "w");
+        m_t0Ms = static_cast<double>(EnvNumber("TAPDASH_PROBE_T0_NS", 0)) / 1e6;
+        m_listAt = EnvNumber("TAPDASH_PROBE_LIST_AT", 0);
+        m_frames = EnvNumber("TAPDASH_PROBE_FRAMES", 0);
+        m_sync = EnvNumber("TAPDASH_PROBE_SYNC", 0) != 0;
+    }
+    ~Probe() {
+        if (m_out) std::fclose(m_out);
+    }
+
+    bool On() const { return m_out != nullptr; }
+    bool Sync() const { return m_sync; }
+    bool Listing() const { return m_out && m_presents + 1 == m_listAt; }
+
+    void Presented() {
+        if (!m_out) return;
+        const double now = NowMs();
+        if (++m_presents == 1 && m_t0Ms > 0) Write("first_present_ms %.2f\n", now - m_t0Ms);
+        if (m_presents >= m_listAt && m_presents <= m_listAt + m_frames && m_listAt > 0) {
+            m_stamps.push_back(now);
+            if (m_presents == m_listAt + m_frames) WriteFrameCost();
+        }
+    }
+
+    __attribute__((format(printf, 2, 3))) void Write(const char* format, ...) {
+        va_list arguments;
+        va_start(arguments, format);
+        std::vfprintf(m_out, format, arguments);
+        va_end(arguments);
+        std::fflush(m_out);
+    }
+
+    std::unordered_map<const void*, Origin> origins;  // by surface or texture
+    std::unordered_map<const void*, FontInfo> fonts;
+
+private:
+    void WriteFrameCost() {
+        std::vector<double> intervals;
+        for (std::size_t i = 1; i < m_stamps.size(); ++i) {
+            intervals.push_back(m_stamps[i] - m_stamps[i - 1]);
+        }
+        if (intervals.empty()) return;
+        std::sort(intervals.begin(), intervals.end());
+        Write("frame_ms_median %.3f\nframes_measured %zu\n", intervals[intervals.size() / 2],
+              intervals.size());
+    }
+
+    std::FILE* m_out = nullptr;
+    double m_t0Ms = 0;
+    long m_listAt = 0, m_frames = 0, m_presents = 0;
+    bool m_sync = false;
+    std::vector<double> m_stamps;
+};
+
+Probe& TheProbe() {
+    static Probe probe;
+    return probe;
+}
+
+std::uint64_t Fnv1a(const std::vector<char>& bytes) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+// Reads the whole source without moving it: the loader reads it after us.
+std::vector<char> Contents(SDL_RWops* source) {
+    std::vector<char> bytes;
+    const Sint64 start = SDL_RWtell(source);
+    const Sint64 size = SDL_RWsize(source);
+    if (start < 0 || size <= start) return bytes;
+    bytes.resize(static_cast<std::size_t>(size - start));
+    const std::size_t read = SDL_RWread(source, bytes.data(), 1, bytes.size());
+    bytes.resize(read);
+    SDL_RWseek(source, start, RW_SEEK_SET);
+    return bytes;
+}
+
+void Rect(const SDL_Rect* rect, int fallbackW, int fallbackH) {
+    const SDL_Rect whole{0, 0, fallbackW, fallbackH};
+    const SDL_Rect& r = rect ? *rect : whole;
+    TheProbe().Write(" %d %d %d %d", r.x, r.y, r.w, r.h);
+}
+
+}  // namespace
+
+extern "C" {
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    static auto real = Real<void (*)(SDL_Renderer*)>("SDL_RenderPresent");
+    if (TheProbe().Sync()) {
+        Uint32 pixel = 0;
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    }
+    real(renderer);
+    TheProbe().Presented();
+}
+
+int SDL_RenderClear(SDL_Renderer* renderer) {
+    static auto real = Real<int (*)(SDL_Renderer*)>("SDL_RenderClear");
+    if (TheProbe().Listing()) TheProbe().Write("clear\n");
+    return real(renderer);
+}
+
+int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
+    static auto real = Real<int (*)(SDL_Renderer*, const SDL_Rect*)>("SDL_RenderFillRect");
+    if (TheProbe().Listing()) {
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        TheProbe().Write("fill %d %d %d %d", r, g, b, a);
+        Rect(rect, w, h);
+        TheProbe().Write("\n");
+    }
+    return real(renderer, rect);
+}
+
+// One line a drawn texture: kind, what, font size, bold, texture size, source and target
+// rectangles, alpha and colour modulation, blend mode.
+int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                   const SDL_Rect* target) {
+    static auto real = Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>(
+        "SDL_RenderCopy");
+    Probe& probe = TheProbe();
+    if (probe.Listing()) {
+        const auto found = probe.origins.find(texture);
+        const Origin origin = found != probe.origins.end() ? found->second : Origin{};
+        int tw = 0, th = 0, ow = 0, oh = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        SDL_GetRendererOutputSize(renderer, &ow, &oh);
+        Uint8 alpha = 255, r = 255, g = 255, b = 255;
+        SDL_GetTextureAlphaMod(texture, &alpha);
+        SDL_GetTextureColorMod(texture, &r, &g, &b);
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+        SDL_GetTextureBlendMode(texture, &blend);
+        probe.Write("%s %d %d %d %d", origin.kind.c_str(), origin.fontSize, origin.bold ? 1 : 0, tw,
+                    th);
+        Rect(source, tw, th);
+        Rect(target, ow, oh);
+        probe.Write(" %d %d %d %d %d\t%s\n", alpha, r, g, b, static_cast<int>(blend),
+                    origin.what.c_str());
+    }
+    return real(renderer, texture, source, target);
+}
+
+SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    static auto real =
+        Real<SDL_Texture* (*)(SDL_Renderer*, SDL_Surface*)>("SDL_CreateTextureFromSurface");
+    SDL_Texture* texture = real(renderer, surface);
+    Probe& probe = TheProbe();
+    if (probe.On() && texture) {
+        const auto found = probe.origins.find(surface);
+        if (found != probe.origins.end()) probe.origins[texture] = found->second;
+    }
+    return texture;
+}
+
+void SDL_DestroyTexture(SDL_Texture* texture) {
+    static auto real = Real<void (*)(SDL_Texture*)>("SDL_DestroyTexture");
+    TheProbe().origins.erase(texture);
+    real(texture);
+}
+
+void SDL_FreeSurface(SDL_Surface* surface) {
+    static auto real = Real<void (*)(SDL_Surface*)>("SDL_FreeSurface");
+    TheProbe().origins.erase(surface);
+    real(surface);
+}
+
+// A label's lines are rendered one by one and blitted into one surface; it takes their text.
+int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* target,
+                  SDL_Rect* targetRect) {
+    static auto real =
+        Real<int (*)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*)>("SDL_UpperBlit");
+    Probe& probe = TheProbe();
+    if (probe.On()) {
+        const auto found = probe.origins.find(source);
+        if (found != probe.origins.end() && found->second.kind == "label") {
+            Origin& into = probe.origins[target];
+            if (into.kind != "label") {
+                into = found->second;
+            } else if (into.what.find(found->second.what) == std::string::npos) {
+                into.what += " | " + found->second.what;
+            }
+        }
+    }
+    return real(source, sourceRect, target, targetRect);
+}
+
+SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* source, int width, int height) {
+    static auto real = Real<SDL_Surface* (*)(SDL_RWops*, int, int)>("IMG_LoadSizedSVG_RW");
+    Probe& probe = TheProbe();
+    if (!probe.On()) return real(source, width, height);
+    const std::uint64_t hash = Fnv1a(Contents(source));
+    SDL_Surface* surface = real(source, width, height);
+    if (surface) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        probe.origins[surface] = Origin{"picture", text, 0, false};
+    }
+    return surface;
+}
+
+TTF_Font* TTF_OpenFontIndex(const char* file, int size, long index) {
+    static auto real = Real<TTF_Font* (*)(const char*, int, long)>("TTF_OpenFontIndex");
+    TTF_Font* font = real(file, size, index);
+    if (font && TheProbe().On()) TheProbe().fonts[font] = FontInfo{size, false};
+    return font;
+}
+
+void TTF_SetFontStyle(TTF_Font* font, int style) {
+    static auto real = Real<void (*)(TTF_Font*, int)>("TTF_SetFontStyle");
+    if (TheProbe().On()) TheProbe().fonts[font].bold = (style & TTF_STYLE_BOLD) != 0;
+    real(font, style);
+}
+
+void TTF_CloseFont(TTF_Font* font) {
+    static auto real = Real<void (*)(TTF_Font*)>("TTF_CloseFont");
+    TheProbe().fonts.erase(font);
+    real(font);
+}
+
+SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color colour) {
+    static auto real =
+        Real<SDL_Surface* (*)(TTF_Font*, const char*, SDL_Color)>("TTF_RenderUTF8_Blended");
+    SDL_Surface* surface = real(font, text, colour);
+    Probe& probe = TheProbe();
+    if (surface && probe.On()) {
+        const FontInfo info = probe.fonts[font];
+        probe.origins[surface] = Origin{"label", text, info.size, info.bold};
+    }
+    return surface;
+}
+
+}  // extern "C"
