@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "character/SpeedStep.h"
-#include "core/EventSystem.h"
+#include "core/ScopedEvent.h"
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 

@@ -4,7 +4,7 @@
 
 #include "character/AutosavePolicy.h"
 #include "character/CharacterData.h"
-#include "core/EventSystem.h"
+#include "core/ScopedEvent.h"
 #include "engine/Behaviour.h"
 
 // Saves the player's progress during play, so that it survives a crash, a kill or a power cut

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "character/RunResult.h"
-#include "core/EventSystem.h"
+#include "core/ScopedEvent.h"
 
 class Character;
 

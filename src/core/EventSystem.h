@@ -139,24 +139,3 @@ private:
     static inline std::optional<Table> m_eventDic;
     static inline bool m_isInit = false;
 };
-
-// Keeps one subscription for as long as it lives: for receivers that do not live for the
-// whole run (a run object), so the bus never calls into a destroyed receiver.
-template <class... Args>
-class ScopedEvent {
-public:
-    ScopedEvent(EventType type, MyAction<Args...> action)
-        : m_type(type), m_action(std::move(action)) {
-        EventSystem<Args...>::AddEvent(m_type, m_action);
-    }
-    ~ScopedEvent() {
-        if (EventSystem<Args...>::HasKey(m_type))
-            EventSystem<Args...>::RemoveEvent(m_type, m_action);
-    }
-    ScopedEvent(const ScopedEvent&) = delete;
-    ScopedEvent& operator=(const ScopedEvent&) = delete;
-
-private:
-    EventType m_type;
-    MyAction<Args...> m_action;
-};

@@ -4,6 +4,7 @@
 
 #include "engine/JavaBridge.h"
 #include "engine/MessageQueue.h"
+#include "engine/RecordingJavaBridge.h"
 
 namespace engine {
 

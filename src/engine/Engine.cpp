@@ -5,13 +5,11 @@
 #include <string>
 
 #include "engine/Android.h"
-#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/ErrorGuard.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
-#include "engine/Time.h"
 
 namespace engine {
 namespace {
@@ -206,38 +204,6 @@ void Engine::NotifyApplicationQuit() {
     for (Behaviour* behaviour : ActiveBehaviours()) {
         Guarded(Where(*behaviour, ": OnApplicationQuit"), [&] { behaviour->OnApplicationQuit(); });
     }
-}
-
-void Behaviour::StartCoroutine(Routine routine) {
-    Engine::Current().StartRoutine(*this, std::move(routine));
-}
-
-void Behaviour::RegisterMessage(std::string operation, MessageHandler handler) {
-    m_messages[std::move(operation)] = std::move(handler);
-}
-
-const Behaviour::MessageHandler* Behaviour::FindMessage(const std::string& operation) const {
-    auto it = m_messages.find(operation);
-    return it == m_messages.end() ? nullptr : &it->second;
-}
-
-float Time::DeltaTime() {
-    return Engine::Current().deltaTime;
-}
-float Time::UnscaledDeltaTime() {
-    return Engine::Current().unscaledDeltaTime;
-}
-float Time::TimeScale() {
-    return Engine::Current().timeScale;
-}
-void Time::SetTimeScale(float scale) {
-    Engine::Current().timeScale = scale < 0 ? 0 : scale;
-}
-std::int64_t Time::FrameCount() {
-    return Engine::Current().frameCount;
-}
-double Time::RealTime() {
-    return Engine::Current().realTime;
 }
 
 }  // namespace engine

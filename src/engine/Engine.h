@@ -78,9 +78,14 @@ public:
     std::size_t RoutineCount() const { return m_routines.size(); }
     void AwakeSubtree(GameObject& object);
     bool AwakeHeld() const { return m_awakeHolds > 0; }
-    struct AwakeHold {
+    class AwakeHold {
+    public:
         explicit AwakeHold(Engine& engine) : m_engine(engine) { ++m_engine.m_awakeHolds; }
         ~AwakeHold() { --m_engine.m_awakeHolds; }
+        AwakeHold(const AwakeHold&) = delete;
+        AwakeHold& operator=(const AwakeHold&) = delete;
+
+    private:
         Engine& m_engine;
     };
 

@@ -1,21 +1,13 @@
 #pragma once
 
 #include <memory>
-#include <mutex>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace engine {
+#include "engine/JavaException.h"
 
-// Raised by a bridge backend for anything that went wrong on the Java side: a missing class,
-// field or method, a pending Java exception, no virtual machine. The advertising code catches
-// exactly this type and drops it.
-class JavaException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace engine {
 
 // One call into the running Android activity: a void method taking no argument or strings.
 struct JavaCall {
@@ -31,21 +23,6 @@ class JavaBridge {
 public:
     virtual ~JavaBridge() = default;
     virtual void CallActivity(std::string_view method, const std::vector<std::string>& args) = 0;
-};
-
-// Headless backend: keeps every call so tests and the headless driver can show them.
-class RecordingJavaBridge final : public JavaBridge {
-public:
-    void CallActivity(std::string_view method, const std::vector<std::string>& args) override;
-
-    const std::vector<JavaCall>& Calls() const { return m_calls; }
-    void ClearCalls() { m_calls.clear(); }
-    // Makes every following call fail the way a phone without the method would.
-    void SetFailing(bool failing) { m_failing = failing; }
-
-private:
-    std::vector<JavaCall> m_calls;
-    bool m_failing = false;
 };
 
 }  // namespace engine

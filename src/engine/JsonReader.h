@@ -1,22 +1,16 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/LoadError.h"
 #include "engine/Math.h"
 
 namespace engine {
-
-// A problem in a template or scene file, naming the file and the key.
-class LoadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Reads one JSON object of a template or scene, turning every missing or mistyped value into
 // a LoadError that says where it is ("Prefabs/UICanvas.json: children[2].components[0].value:

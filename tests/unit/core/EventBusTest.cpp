@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/EventSystem.h"
 #include "core/GameError.h"
+#include "core/ScopedEvent.h"
 
 // Counts every allocation of this test program, to show that raising allocates nothing.
 // (The replacement pairs malloc with free; GCC cannot see that through the inlining.)

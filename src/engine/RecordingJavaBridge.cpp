@@ -1,4 +1,4 @@
-#include "engine/JavaBridge.h"
+#include "engine/RecordingJavaBridge.h"
 
 namespace engine {
 

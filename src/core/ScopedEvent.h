@@ -1,0 +1,28 @@
+#pragma once
+
+#include <utility>
+
+#include "core/EventSystem.h"
+#include "core/EventType.h"
+#include "core/MyAction.h"
+
+// Keeps one subscription for as long as it lives: for receivers that do not live for the
+// whole run (a run object), so the bus never calls into a destroyed receiver.
+template <class... Args>
+class ScopedEvent {
+public:
+    ScopedEvent(EventType type, MyAction<Args...> action)
+        : m_type(type), m_action(std::move(action)) {
+        EventSystem<Args...>::AddEvent(m_type, m_action);
+    }
+    ~ScopedEvent() {
+        if (EventSystem<Args...>::HasKey(m_type))
+            EventSystem<Args...>::RemoveEvent(m_type, m_action);
+    }
+    ScopedEvent(const ScopedEvent&) = delete;
+    ScopedEvent& operator=(const ScopedEvent&) = delete;
+
+private:
+    EventType m_type;
+    MyAction<Args...> m_action;
+};
