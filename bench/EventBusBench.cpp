@@ -48,17 +48,31 @@ void Raise(benchmark::State& state, auto raise, Args... args) {
     }
 }
 
+// The game's facade where the game has an event with this payload; no event carries three
+// plain numbers, so that row raises on its table directly (the facade only forwards to it).
 template <class... Args>
 void Bus(benchmark::State& state, Args... args) {
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    constexpr EventType kEvent = Payload<Args...>::kEvent;
     EventManager& bus = *EventManager::Instance();
     for (Sink& sink : sinks) {
-        bus.AddEvent(Payload<Args...>::kEvent,
-                     MyAction<Args...>::template Bind<Payload<Args...>::kMember>(&sink));
+        const auto handler = MyAction<Args...>::template Bind<Payload<Args...>::kMember>(&sink);
+        if constexpr (kPayloadOf<Args...> != EventPayload::UNKNOWN) {
+            bus.AddEvent(kEvent, handler);
+        } else {
+            EventSystem<Args...>::AddEvent(kEvent, handler);
+        }
     }
     Raise(
         state,
-        [&bus](Args... values) { bus.CallEvent<Args...>(Payload<Args...>::kEvent, values...); },
+        [&bus](Args... values) {
+            if constexpr (kPayloadOf<Args...> != EventPayload::UNKNOWN) {
+                bus.CallEvent<Args...>(kEvent, values...);
+            } else {
+                (void)bus;
+                EventSystem<Args...>::CallEvent(kEvent, values...);
+            }
+        },
         args...);
     EventSystem<Args...>::Clear();
     benchmark::DoNotOptimize(sinks.front().total);

@@ -2,12 +2,15 @@
 
 #include <type_traits>
 
+#include "core/EventKey.h"
 #include "core/EventSystem.h"
 #include "core/ManagerBase.h"
 
 // The facade through which the whole game uses the bus. Each operation goes to the table of
-// its payload signature; raising names the signature explicitly, so an int payload can
-// never reach the float table by accident:  CallEvent<float>(EventType::DYNAMIC_SPEED, v).
+// its payload signature, and the event must carry that payload, which the compiler checks
+// (see EventKey): an int can never be raised on the float table by accident.
+//     CallEvent<float>(EventType::DYNAMIC_SPEED, v);
+//     AddEvent(EventType::DYNAMIC_COIN, MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this));
 class EventManager : public ManagerBase<EventManager> {
 public:
     void Init() override {}
@@ -15,16 +18,18 @@ public:
     void Clear() override {}
 
     template <class... Args>
-    void AddEvent(EventType type, const MyAction<Args...>& myAction) {
-        EventSystem<Args...>::AddEvent(type, myAction);
+    void AddEvent(EventKey<std::type_identity_t<Args>...> type, const MyAction<Args...>& myAction) {
+        EventSystem<Args...>::AddEvent(type.Type(), myAction);
     }
     template <class... Args>
-    void RemoveEvent(EventType type, const MyAction<Args...>& myAction) {
-        EventSystem<Args...>::RemoveEvent(type, myAction);
+    void RemoveEvent(EventKey<std::type_identity_t<Args>...> type,
+                     const MyAction<Args...>& myAction) {
+        EventSystem<Args...>::RemoveEvent(type.Type(), myAction);
     }
     template <class... Args>
-    void CallEvent(EventType type, std::type_identity_t<Args>... args) {
-        EventSystem<Args...>::CallEvent(type, args...);
+    void CallEvent(EventKey<std::type_identity_t<Args>...> type,
+                   std::type_identity_t<Args>... args) {
+        EventSystem<Args...>::CallEvent(type.Type(), args...);
     }
 
 private:

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -14,9 +15,10 @@
 // payload, EventSystem<T> those with one value, EventSystem<T1, T2, T3> those with three;
 // every distinct signature is a table of its own.
 //
-// A raise calls the handlers of the list as it was when the raise began. The list is shared
-// with the raise rather than copied: adding or removing while a raise is under way makes a
-// new list, so an ordinary raise neither copies nor allocates.
+// A raise calls the handlers of the list as it was when the raise began. Nothing is copied
+// for that: while a raise of this table is under way, adding or removing builds a new list
+// and keeps the old one until the outermost raise has returned. So an ordinary raise neither
+// copies nor allocates, and it writes nothing but the raise depth.
 template <class... Args>
 class EventSystem {
 public:
@@ -24,7 +26,6 @@ public:
 
     static void Init() {
         if (m_isInit) Clear();
-        m_eventDic.emplace();
         m_isInit = true;
     }
 
@@ -32,23 +33,27 @@ public:
         if (!m_isInit) Init();
         Slot& slot = SlotOf(type);
         slot.present = true;
-        slot.list.Writable().Append(action);
+        Writable(slot).Append(action);
     }
 
     static void RemoveEvent(EventType type, const Action& myAction) {
         if (!m_isInit) Init();
         Slot& slot = SlotOf(type);
         if (!slot.present) throw GameError("error!");
-        if (!slot.list.Contains(myAction)) return;
-        slot.list.Writable().RemoveLast(myAction);
+        // Nothing to remove, nothing to copy.
+        if (!slot.handlers || !slot.handlers->LastRunOf(myAction)) return;
+        Writable(slot).RemoveLast(myAction);
     }
 
     static void CallEvent(EventType type, Args... args) {
-        if (!m_isInit) [[unlikely]]
-            Init();
-        const SharedList snapshot = SlotOf(type).list;
-        const Action* action = snapshot.Find();
-        if (!action) return;
+        const Action* action = SlotOf(type).handlers.get();
+        // A table that is not initialised holds no handlers, so this is the only place that
+        // needs to ask: the raise path of an event with handlers does not.
+        if (!action) {
+            if (!m_isInit) Init();
+            return;
+        }
+        const RaiseScope raising;
         const auto& handlers = action->Handlers();
         const auto* handler = handlers.data();
         for (const auto* end = handler + handlers.size(); handler != end; ++handler) {
@@ -58,84 +63,75 @@ public:
 
     static void Clear() {
         if (!m_isInit) return;
-        m_eventDic.reset();
+        for (Slot& slot : m_eventDic) {
+            // A raise still walking one of the lists (a handler cleared the table) keeps it.
+            if (slot.handlers && m_raising > 0) Retire(std::move(slot.handlers));
+            slot = Slot{};
+        }
         m_isInit = false;
     }
 
     static bool IsInit() { return m_isInit; }
     static bool HasKey(EventType type) { return m_isInit && SlotOf(type).present; }
     static std::size_t HandlerCount(EventType type) {
-        return HasKey(type) ? SlotOf(type).list.Get().Handlers().size() : 0;
+        if (!HasKey(type)) return 0;
+        const Action* action = SlotOf(type).handlers.get();
+        return action ? action->Handlers().size() : 0;
     }
 
 private:
-    // A handler list shared between the table and the raises in progress, with a plain
-    // (single-threaded) count: the bus only ever runs on the main thread.
-    class SharedList {
-    public:
-        SharedList() = default;
-        SharedList(const SharedList& other) : m_block(other.m_block) { Retain(); }
-        SharedList& operator=(const SharedList& other) {
-            if (this != &other) {
-                Release();
-                m_block = other.m_block;
-                Retain();
-            }
-            return *this;
-        }
-        ~SharedList() { Release(); }
-
-        const Action& Get() const { return m_block ? m_block->action : Empty(); }
-        // The list, or null when nothing was ever added (no static empty list to look up on
-        // the raise path).
-        const Action* Find() const { return m_block ? &m_block->action : nullptr; }
-        bool Contains(const Action& action) const {
-            const auto& handlers = Get().Handlers();
-            for (const auto& wanted : action.Handlers()) {
-                if (std::find(handlers.begin(), handlers.end(), wanted) == handlers.end())
-                    return false;
-            }
-            return !action.Handlers().empty();
-        }
-        // The list to change: a fresh copy whenever a raise still walks the current one.
-        Action& Writable() {
-            if (!m_block) {
-                m_block = new Block{};
-            } else if (m_block->references > 1) {
-                Block* copy = new Block{m_block->action, 1};
-                Release();
-                m_block = copy;
-            }
-            return m_block->action;
-        }
-
-    private:
-        struct Block {
-            Action action;
-            int references = 1;
-        };
-        static const Action& Empty() {
-            static const Action empty;
-            return empty;
-        }
-        void Retain() {
-            if (m_block) ++m_block->references;
-        }
-        void Release() {
-            if (m_block && --m_block->references == 0) delete m_block;
-            m_block = nullptr;
-        }
-        Block* m_block = nullptr;
-    };
-
     struct Slot {
         bool present = false;
-        SharedList list;
+        // Null until the first handler is added.
+        std::unique_ptr<Action> handlers;
     };
     using Table = std::array<Slot, kEventTypeCount>;
 
-    static Slot& SlotOf(EventType type) { return (*m_eventDic)[static_cast<std::size_t>(type)]; }
+    // Counts the raises of this table under way. The depth is put back as it was rather than
+    // counted down, so a raise reads it once and otherwise only stores.
+    class RaiseScope {
+    public:
+        RaiseScope() : m_outer(m_raising) { m_raising = m_outer + 1; }
+        ~RaiseScope() {
+            m_raising = m_outer;
+            if (m_outer == 0 && m_hasRetired) [[unlikely]] {
+                m_retired.clear();
+                m_hasRetired = false;
+            }
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
 
-    static inline std::optional<Table> m_eventDic;
+    private:
+        int m_outer;
+    };
+
+    static Slot& SlotOf(EventType type) {
+        const auto index = static_cast<std::size_t>(type);
+        assert(index < kEventTypeCount && "not an EventType");
+        return m_eventDic[index];
+    }
+    static void Retire(std::unique_ptr<Action> walked) {
+        m_retired.push_back(std::move(walked));
+        m_hasRetired = true;
+    }
+
+    // The slot's list, ready to be changed. While a raise may be walking it, the slot gets a
+    // copy and the walked list is kept until the outermost raise has returned.
+    static Action& Writable(Slot& slot) {
+        if (!slot.handlers) {
+            slot.handlers = std::make_unique<Action>();
+        } else if (m_raising > 0) {
+            auto copy = std::make_unique<Action>(*slot.handlers);
+            Retire(std::exchange(slot.handlers, std::move(copy)));
+        }
+        return *slot.handlers;
+    }
+
+    // Empty while the table is not initialised: Clear empties every slot.
+    static inline Table m_eventDic{};
     static inline bool m_isInit = false;
+    static inline int m_raising = 0;
+    static inline bool m_hasRetired = false;
+    static inline std::vector<std::unique_ptr<Action>> m_retired;
 };

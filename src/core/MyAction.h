@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -71,19 +72,25 @@ public:
     void Append(const MyAction& other) {
         m_handlers.insert(m_handlers.end(), other.m_handlers.begin(), other.m_handlers.end());
     }
-    // Removes the last run of handlers equal to `other`'s; no change when there is none.
-    bool RemoveLast(const MyAction& other) {
+    // Where the last run of handlers equal to `other`'s starts, if there is one.
+    std::optional<std::size_t> LastRunOf(const MyAction& other) const {
         const std::size_t n = other.m_handlers.size();
-        if (n == 0 || n > m_handlers.size()) return false;
+        if (n == 0 || n > m_handlers.size()) return std::nullopt;
         for (std::size_t start = m_handlers.size() - n + 1; start-- > 0;) {
             if (std::equal(other.m_handlers.begin(), other.m_handlers.end(),
                            m_handlers.begin() + static_cast<std::ptrdiff_t>(start))) {
-                m_handlers.erase(m_handlers.begin() + static_cast<std::ptrdiff_t>(start),
-                                 m_handlers.begin() + static_cast<std::ptrdiff_t>(start + n));
-                return true;
+                return start;
             }
         }
-        return false;
+        return std::nullopt;
+    }
+    // Removes the last run of handlers equal to `other`'s; no change when there is none.
+    bool RemoveLast(const MyAction& other) {
+        const std::optional<std::size_t> start = LastRunOf(other);
+        if (!start) return false;
+        const auto first = m_handlers.begin() + static_cast<std::ptrdiff_t>(*start);
+        m_handlers.erase(first, first + static_cast<std::ptrdiff_t>(other.m_handlers.size()));
+        return true;
     }
 
     const std::vector<Handler>& Handlers() const { return m_handlers; }

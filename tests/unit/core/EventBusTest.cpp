@@ -85,13 +85,15 @@ TEST_F(EventBusTest, AnEmptiedKeyStaysRaisesNothingAndCanBeFilledAgain) {
     EXPECT_EQ(calls, (std::vector<std::string>{"float 2.000000"}));
 }
 
-// Each payload signature is a table of its own.
+// Each payload signature is a table of its own. The game's facade does not even compile a
+// float handler for the int event DYNAMIC_COIN (see the wrong-payload tests), so the tables
+// themselves are asked here.
 TEST_F(EventBusTest, SignaturesDoNotShareTables) {
-    bus.AddEvent(EventType::DYNAMIC_COIN, OnFloat());
-    bus.CallEvent<int>(EventType::DYNAMIC_COIN, 7);
+    EventSystem<float>::AddEvent(EventType::DYNAMIC_COIN, OnFloat());
+    EventSystem<int>::CallEvent(EventType::DYNAMIC_COIN, 7);
     EXPECT_TRUE(calls.empty());
     try {
-        bus.RemoveEvent(EventType::DYNAMIC_COIN, OnInt());
+        EventSystem<int>::RemoveEvent(EventType::DYNAMIC_COIN, OnInt());
         FAIL() << "removing from a key the int table never held must fail";
     } catch (const GameError& error) {
         EXPECT_STREQ(error.what(), "error!");
@@ -119,6 +121,28 @@ TEST_F(EventBusTest, ARaiseWorksOnTheListAsItWasWhenItBegan) {
     bus.RemoveEvent(EventType::RUN_ABANDON, addLate);
     bus.CallEvent(EventType::RUN_ABANDON);
     EXPECT_EQ(calls, (std::vector<std::string>{"plain"})) << "the late handler only";
+}
+
+// The lists changed inside a raise are kept until the outermost raise returns: a raise inside
+// a raise, and one whose handler even empties the table, walk the lists they began with.
+TEST_F(EventBusTest, NestedRaisesAndAClearedTableWalkTheListsTheyBeganWith) {
+    Listener second{calls};
+    int depth = 0;
+    auto reenter = MyAction<>::From([&] {
+        calls.push_back("reenter " + std::to_string(depth));
+        if (depth++ > 0) return;
+        bus.RemoveEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&second));
+        bus.CallEvent(EventType::RUN_ABANDON);
+        EventSystem<>::Clear();
+    });
+    bus.AddEvent(EventType::RUN_ABANDON, reenter);
+    bus.AddEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&second));
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reenter 0", "reenter 1", "plain"}))
+        << "the inner raise began after the removal, the outer one before it";
+    calls.clear();
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_TRUE(calls.empty()) << "cleared";
 }
 
 TEST_F(EventBusTest, AThrowingHandlerEndsTheRaise) {
