@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -113,7 +113,7 @@ std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
     }
     const std::vector<fs::path> roots = options.assetRoots;
     auto engine = std::make_unique<engine::Engine>(std::move(options));
-    RegisterGameComponents();
+    GameComposition::Compose();
     if (!engine->Boot(0)) {
         engine::Log::Problem("the game's first scene could not be opened from " +
                              FolderList(roots) +

@@ -1,18 +1,20 @@
 #include "core/GameManager.h"
 
-#include "ads/AdvertisingSystem.h"
-#include "character/CharacterManager.h"
-#include "character/ProgressAutosave.h"
-#include "core/EventManager.h"
+#include "core/GameError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "services/AudioManager.h"
-#include "services/EffectManager.h"
-#include "services/PoolManager.h"
-#include "services/SceneMgr.h"
-#include "ui/UIManager.h"
-#include "ui/UIPanelType.h"
+
+namespace {
+
+using enum ManagerKind;
+
+// The game's three orders; each differs from the other two.
+constexpr ManagerKind kInitOrder[] = {EVENT, AUDIO, EFFECT, CHARACTER, UI, SCENE, POOL};
+constexpr ManagerKind kUpdateOrder[] = {UI, SCENE, EVENT, CHARACTER, POOL, AUDIO, EFFECT};
+constexpr ManagerKind kClearOrder[] = {POOL, UI, SCENE, EVENT, CHARACTER, AUDIO, EFFECT};
+
+}  // namespace
 
 GameManager* GameManager::Instance() {
     if (!m_instance) {
@@ -22,6 +24,15 @@ GameManager* GameManager::Instance() {
         object->SetKeepAlive(true);
     }
     return m_instance.Get();
+}
+
+void GameManager::SetWiring(std::unique_ptr<GameWiring> wiring) {
+    m_wiring = std::move(wiring);
+}
+
+GameWiring& GameManager::Wiring() {
+    if (!m_wiring) throw GameError("GameManager: the game has not been composed");
+    return *m_wiring;
 }
 
 void GameManager::Start() {
@@ -37,58 +48,44 @@ void GameManager::Start() {
 
 void GameManager::Init() {
     isPause = false;
-    m_eventMgr = EventManager::Instance();
-    m_eventMgr->Init();
-    m_audioMgr = AudioManager::Instance();
-    m_audioMgr->Init();
-    m_effectMgr = EffectManager::Instance();
-    m_effectMgr->Init();
-    m_characterMgr = CharacterManager::Instance();
-    m_characterMgr->Init();
-    m_uiMgr = UIManager::Instance();
-    m_uiMgr->Init();
-    m_sceneMgr = SceneMgr::Instance();
-    m_sceneMgr->Init();
-    m_poolMgr = PoolManager::Instance();
-    m_poolMgr->Init();
-    gameObject().AddComponent<ProgressAutosave>();
+    GameWiring& wiring = Wiring();
+    // Each manager is initialised before the next one is made: later ones rely on earlier.
+    for (ManagerKind kind : kInitOrder) {
+        ManagerLifecycle& manager = wiring.MakeManager(kind, *this);
+        m_lifecycles[static_cast<std::size_t>(kind)] = &manager;
+        manager.Init();
+    }
+    wiring.ManagersReady(*this);
 }
 
 void GameManager::DoSomething() {
-    m_uiMgr->ShowUIPanel(UIPanelType::START);
+    Wiring().ShowStartScreen(*this);
     engine::Log::SetEnabled(false);
+}
+
+template <std::size_t N>
+void GameManager::Each(const ManagerKind (&order)[N], void (ManagerLifecycle::*call)()) {
+    // When a manager's Init failed, the ones after it were never made; the others go on.
+    for (ManagerKind kind : order) {
+        if (ManagerLifecycle* manager = m_lifecycles[static_cast<std::size_t>(kind)]) {
+            (manager->*call)();
+        }
+    }
 }
 
 void GameManager::Update() {
     if (isPause) return;
-    // When a manager's Init failed, the ones after it were never made; the frame goes on
-    // with those that exist.
-    if (m_uiMgr) m_uiMgr->Update();
-    if (m_sceneMgr) m_sceneMgr->Update();
-    if (m_eventMgr) m_eventMgr->Update();
-    if (m_characterMgr) m_characterMgr->Update();
-    if (m_poolMgr) m_poolMgr->Update();
-    if (m_audioMgr) m_audioMgr->Update();
-    if (m_effectMgr) m_effectMgr->Update();
+    Each(kUpdateOrder, &ManagerLifecycle::Update);
 }
 
 void GameManager::Clear() {
-    if (m_poolMgr) m_poolMgr->Clear();
-    if (m_uiMgr) m_uiMgr->Clear();
-    if (m_sceneMgr) m_sceneMgr->Clear();
-    if (m_eventMgr) m_eventMgr->Clear();
-    if (m_characterMgr) m_characterMgr->Clear();
-    if (m_audioMgr) m_audioMgr->Clear();
-    if (m_effectMgr) m_effectMgr->Clear();
+    Each(kClearOrder, &ManagerLifecycle::Clear);
 }
 
 void GameManager::SaveProgress() {
-    CharacterManager* characters = m_characterMgr;
-    if (!characters || !characters->CharacterPlayer ||
-        !characters->CharacterPlayer->CharacterData) {
-        return;
-    }
-    characters->CharacterPlayer->CharacterData->Save();
+    // Nothing to save before the managers exist (a game that never got past its first frame),
+    // and then nothing to make durable either.
+    if (!m_characterMgr || !m_wiring || !m_wiring->SaveProgress(*this)) return;
     engine::Prefs().Flush();
 }
 
@@ -102,7 +99,7 @@ void GameManager::ExitGame() {
         Clear();
     }
     engine::Log::Write("退出");
-    AdvertisingSystem::ADShowQuit();
+    Wiring().Quit();
 }
 
 void GameManager::OnApplicationPause(bool paused) {

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <array>
+#include <memory>
 #include <mutex>
 
+#include "core/GameWiring.h"
+#include "core/ManagerKind.h"
+#include "core/ManagerLifecycle.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 
@@ -15,7 +20,8 @@ class EffectManager;
 
 // The one central object: lives on its own scene object "GameManager" (kept across scene
 // switches), creates and initialises the seven managers on its first frame, drives them once
-// per frame unless paused, and runs the exit sequence.
+// per frame unless paused, and runs the exit sequence. The orders are its own; what the
+// managers are and how they are wired comes from the game's composition (GameWiring).
 class GameManager : public engine::Behaviour {
 public:
     // The single game manager, created (with its scene object) on first request and again
@@ -23,6 +29,8 @@ public:
     static GameManager* Instance();
     // The game manager if one exists, without creating it (for tools that only look).
     static GameManager* Existing() { return m_instance.Get(); }
+    // Installed once per game by the game's composition, before the first scene opens.
+    static void SetWiring(std::unique_ptr<GameWiring> wiring);
 
     void Init();
     void DoSomething();
@@ -50,8 +58,16 @@ public:
     EffectManager* m_effectMgr = nullptr;
 
 private:
+    static GameWiring& Wiring();
+    // Runs one lifecycle call on each manager that has been made, in the given order.
+    template <std::size_t N>
+    void Each(const ManagerKind (&order)[N], void (ManagerLifecycle::*call)());
+
     bool isPause = false;
     bool m_cleared = false;
+    // The same seven managers as the fields above, as the game manager drives them.
+    std::array<ManagerLifecycle*, kManagerKindCount> m_lifecycles{};
     static inline std::mutex m_lock;
     static inline engine::Ref<GameManager> m_instance;
+    static inline std::unique_ptr<GameWiring> m_wiring;
 };

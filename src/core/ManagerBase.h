@@ -2,13 +2,14 @@
 
 #include <mutex>
 
+#include "core/ManagerLifecycle.h"
+
 // The singleton base of the seven managers. A manager is created on first request and lives
 // for the whole run (it is never deleted: the scene objects it refers to may already be gone
 // when static destructors would run); Clear empties it but does not discard it.
 template <class T>
-class ManagerBase {
+class ManagerBase : public ManagerLifecycle {
 public:
-    virtual ~ManagerBase() = default;
     ManagerBase(const ManagerBase&) = delete;
     ManagerBase& operator=(const ManagerBase&) = delete;
 
@@ -20,9 +21,9 @@ public:
         return m_instance;
     }
 
-    virtual void Init() = 0;
-    virtual void Update() = 0;
-    virtual void Clear() = 0;
+    void Init() override = 0;
+    void Update() override = 0;
+    void Clear() override = 0;
 
 protected:
     ManagerBase() = default;

@@ -2,7 +2,6 @@
 
 #include "core/EventManager.h"
 #include "core/GameError.h"
-#include "core/GameManager.h"
 #include "engine/GameObject.h"
 #include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
@@ -35,12 +34,14 @@ void AddSourceIfMissing(engine::Ref<engine::AudioSource>& source, engine::GameOb
 }  // namespace
 
 void AudioManager::Init() {
-    // The sources live on the game manager's object, which survives every scene switch.
-    engine::GameObject& host = GameManager::Instance()->gameObject();
-    AddSourceIfMissing(AudioSourceShot, host, kShot);
-    AddSourceIfMissing(AudioSourceBackground, host, kBackground);
-    AddSourceIfMissing(AudioSourceNormal1, host, kNormal1);
-    AddSourceIfMissing(AudioSourceNormal2, host, kNormal2);
+    // Without a host there are no sources, and every sound is then nothing, as for a source
+    // that does not exist.
+    if (engine::GameObject* host = m_sourceHost.Get()) {
+        AddSourceIfMissing(AudioSourceShot, *host, kShot);
+        AddSourceIfMissing(AudioSourceBackground, *host, kBackground);
+        AddSourceIfMissing(AudioSourceNormal1, *host, kNormal1);
+        AddSourceIfMissing(AudioSourceNormal2, *host, kNormal2);
+    }
 
     if (!ClipDic) {
         // Loaded whole before it is kept: a missing clip leaves no half-filled map behind.

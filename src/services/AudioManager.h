@@ -8,12 +8,16 @@
 #include "core/ManagerBase.h"
 #include "engine/Asset.h"
 #include "engine/AudioSource.h"
+#include "engine/GameObject.h"
 #include "services/AudioClipType.h"
 
 // The game's four sounds on four audio sources of the game manager's object: looping music,
 // one-shot coins, and the car and breathing channels that follow the speed step.
 class AudioManager : public ManagerBase<AudioManager> {
 public:
+    // The object the four sources are added to (the game manager's, which survives every
+    // scene switch); handed over by the game's composition before Init.
+    void SetSourceHost(engine::GameObject& host) { m_sourceHost = host.SelfRef(); }
     void Init() override;
     void Update() override {}
     void Clear() override;
@@ -40,4 +44,6 @@ public:
 private:
     friend class ManagerBase<AudioManager>;
     AudioManager() = default;
+
+    engine::Ref<engine::GameObject> m_sourceHost;
 };

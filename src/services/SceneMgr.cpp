@@ -1,7 +1,7 @@
 #include "services/SceneMgr.h"
 
 #include "core/EventManager.h"
-#include "core/GameManager.h"
+#include "core/GameError.h"
 #include "services/SceneSystem.h"
 
 void SceneMgr::Init() {
@@ -24,8 +24,9 @@ void SceneMgr::LoadSceneAsync(int number, engine::LoadSceneMode mode, const MyAc
                          : SceneSystem::LoadSceneAsync(
                                number, mode, MyAction<float>::Bind<&SceneMgr::ChangeProgress>(this),
                                finished, false);
-    // The game manager's object outlives the switch, so the routine sees the scene arrive.
-    GameManager::Instance()->StartCoroutine(std::move(routine));
+    // Without a host nothing would resume the routine: the load never finishes.
+    if (!m_routineHost) throw GameError("error!");
+    m_routineHost->StartCoroutine(std::move(routine));
 }
 
 void SceneMgr::SetCurLoadingProgress(float value) {

@@ -2,6 +2,8 @@
 
 #include "core/ManagerBase.h"
 #include "core/MyAction.h"
+#include "engine/Behaviour.h"
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "services/SceneType.h"
 
@@ -9,6 +11,10 @@
 // screen's SceneType.
 class SceneMgr : public ManagerBase<SceneMgr> {
 public:
+    // The behaviour whose object runs the loading routine (the game manager, whose object
+    // outlives every switch, so the routine sees the scene arrive); handed over by the
+    // game's composition.
+    void SetRoutineHost(engine::Behaviour& host) { m_routineHost = engine::MakeRef(host); }
     void Init() override;
     void Update() override {}
     void Clear() override;
@@ -28,4 +34,5 @@ private:
     friend class ManagerBase<SceneMgr>;
     SceneMgr() = default;
     float curLoadingProgress = 0;
+    engine::Ref<engine::Behaviour> m_routineHost;
 };

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdEmpty.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "engine/Android.h"
 #include "engine/Asset.h"
 #include "engine/Engine.h"
@@ -22,7 +22,7 @@
 class AdHostFixture : public ::testing::Test {
 protected:
     AdHostFixture() : m_engine({.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}}) {
-        RegisterGameComponents();
+        GameComposition::Compose();
         engine::Android::SetBridge(nullptr);
         engine::Log::SetEnabled(true);
         engine::Log::SetSink([this](std::string_view line) { m_lines.emplace_back(line); });

@@ -9,7 +9,7 @@
 
 #include "CharacterTestSupport.h"
 #include "ads/AdEmpty.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "core/GameError.h"
 #include "engine/Android.h"
 #include "engine/Animator.h"
@@ -36,7 +36,7 @@ engine::Camera& Build2DCamera() {
 
 class CharacterManagerTest : public ::testing::Test {
 protected:
-    CharacterManagerTest() : camera(Build2DCamera()) { RegisterGameComponents(); }
+    CharacterManagerTest() : camera(Build2DCamera()) { GameComposition::Compose(); }
 
     Character& Player() { return *Manager().CharacterPlayer; }
     CharacterData& Data() { return *Player().CharacterData; }

@@ -9,7 +9,7 @@
 #include "CharacterTestSupport.h"
 #include "character/AutosavePolicy.h"
 #include "character/CharacterManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "engine/Android.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -82,7 +82,7 @@ constexpr float kFrame = 1.0f / 60;
 // The real game, headless, on the main screen, with a store that starts with `coins`.
 class ProgressAutosaveTest : public ::testing::Test {
 public:
-    ProgressAutosaveTest() { RegisterGameComponents(); }
+    ProgressAutosaveTest() { GameComposition::Compose(); }
 
     void Boot(int coins) {
         store->SetInt("Coin_Dynamic", coins);

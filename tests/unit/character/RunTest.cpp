@@ -13,7 +13,7 @@
 #include "character/CharacterManager.h"
 #include "character/RunConfigData.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "engine/Log.h"
 #include "services/SceneMgr.h"
 #include "ui/UIManager.h"
@@ -246,7 +246,7 @@ protected:
         auto camera = engine::GameObject::Create("2DCamera");
         camera->SetTag("2DCamera");
         camera->AddComponent<engine::Camera>();
-        RegisterGameComponents();
+        GameComposition::Compose();
         BuildAdHost();
         BuildStandInScreens();
         Manager().Init();

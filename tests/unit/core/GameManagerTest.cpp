@@ -4,7 +4,7 @@
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Android.h"
 #include "engine/Engine.h"
@@ -20,7 +20,7 @@ namespace {
 // The real first scene on the headless engine.
 class GameManagerTest : public ::testing::Test {
 protected:
-    GameManagerTest() { RegisterGameComponents(); }
+    GameManagerTest() { GameComposition::Compose(); }
     engine::Engine engine{{.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}}};
 
     int QuitCalls() const {

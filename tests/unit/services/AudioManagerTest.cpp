@@ -26,7 +26,7 @@ protected:
     AudioManagerTest()
         : m_engine({.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}}) {
         engine::Log::SetProblemSink([](std::string_view) {});
-        GameManager::Instance();
+        audio.SetSourceHost(GameManager::Instance()->gameObject());
         audio.Init();
     }
     ~AudioManagerTest() override { engine::Log::SetProblemSink({}); }

@@ -5,7 +5,7 @@
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -31,7 +31,7 @@ class CoinEffectTest : public ::testing::Test {
 protected:
     CoinEffectTest() : m_engine({.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}}) {
         engine::Log::SetProblemSink([](std::string_view) {});
-        RegisterGameComponents();
+        GameComposition::Compose();
         RegisterServiceComponents();
         m_camera = engine::GameObject::Create("2DCamera");
         m_camera->localPosition = {0, 0, -10};
@@ -39,7 +39,7 @@ protected:
         m_runner->SetParent(m_camera.Get(), false);
         m_runner->localPosition = {0, -8, 10};
 
-        GameManager::Instance();
+        AudioManager::Instance()->SetSourceHost(GameManager::Instance()->gameObject());
         AudioManager::Instance()->Init();
         EffectManager::Instance()->Init();
         PoolManager::Instance()->Init();

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -29,7 +29,7 @@ class SceneSystemTest : public ::testing::Test {
 protected:
     SceneSystemTest() : m_engine({.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}}) {
         engine::Log::SetProblemSink([](std::string_view) {});
-        RegisterGameComponents();
+        GameComposition::Compose();
         auto object = engine::GameObject::Create("Host");
         object->SetKeepAlive(true);
         m_host = &object->AddComponent<RoutineHost>();

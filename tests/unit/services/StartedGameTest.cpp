@@ -8,7 +8,7 @@
 #include "ads/AdEmpty.h"
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -27,7 +27,7 @@ protected:
                     .sceneLoadFrames = sceneLoadFrames}) {
         engine::Log::SetProblemSink(
             [this](std::string_view line) { m_problems.emplace_back(line); });
-        RegisterGameComponents();
+        GameComposition::Compose();
         RegisterServiceComponents();
     }
     ~StartedGameTest() override { engine::Log::SetProblemSink({}); }

@@ -9,7 +9,7 @@
 #include "ads/AdEmpty.h"
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Android.h"
 #include "engine/Button.h"
@@ -31,7 +31,7 @@ constexpr float kFrame = 1.0f / 60;
 // and shows the start screen.
 class PanelsTest : public ::testing::Test {
 protected:
-    PanelsTest() { RegisterGameComponents(); }
+    PanelsTest() { GameComposition::Compose(); }
 
     void SetUp() override {
         ASSERT_TRUE(engine.Boot(0));

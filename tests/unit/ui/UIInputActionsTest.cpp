@@ -9,7 +9,7 @@
 
 #include "TestPrinters.h"
 #include "ads/AdEmpty.h"
-#include "core/GameComponents.h"
+#include "game/GameComposition.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
@@ -26,7 +26,7 @@ const std::string kRunSpeed = "UICanvas/Panel-Run/BG/Button-ClickToSpeedUp";
 
 class UIInputActionsTest : public ::testing::Test {
 protected:
-    UIInputActionsTest() { RegisterGameComponents(); }
+    UIInputActionsTest() { GameComposition::Compose(); }
 
     void SetUp() override {
         ASSERT_TRUE(engine.Boot(0));

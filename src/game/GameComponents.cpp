@@ -1,4 +1,4 @@
-#include "core/GameComponents.h"
+#include "game/GameComponents.h"
 
 #include "ads/AdEmpty.h"
 #include "ads/plat.h"
