@@ -65,6 +65,12 @@ public:
     engine::GameObject* m_Canvas();
     bool HasAdTag() const { return AdTag; }
 
+    // Forgets the host and the store of an earlier game in the same process.
+    static void Reset() {
+        Instance.Reset();
+        plateform = platformName::VIVO;
+    }
+
     static inline engine::Ref<AdEmpty> Instance;
     MyAction<> onReward;
 

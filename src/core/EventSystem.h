@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/EventTables.h"
 #include "core/EventType.h"
 #include "core/GameError.h"
 #include "core/MyAction.h"
@@ -27,6 +28,7 @@ public:
     static void Init() {
         if (m_isInit) Clear();
         m_isInit = true;
+        EventTables::Register(&EventSystem::Clear);
     }
 
     static void AddEvent(EventType type, const Action& action) {

@@ -5,8 +5,9 @@
 #include "core/ManagerLifecycle.h"
 
 // The singleton base of the seven managers. A manager is created on first request and lives
-// for the whole run (it is never deleted: the scene objects it refers to may already be gone
-// when static destructors would run); Clear empties it but does not discard it.
+// for the whole game (it is not deleted when the game exits: the scene objects it refers to
+// may already be gone); Clear empties it but does not discard it. Only when another game is
+// started in the same process is the old one discarded (DiscardInstance).
 template <class T>
 class ManagerBase : public ManagerLifecycle {
 public:
@@ -19,6 +20,14 @@ public:
             if (!m_instance) m_instance = new T();
         }
         return m_instance;
+    }
+
+    // Forgets the manager of an earlier game; the next Instance() makes a new one. For the
+    // game's composition, when it starts another game after one has ended.
+    static void DiscardInstance() {
+        std::lock_guard lock(m_lock);
+        delete m_instance;
+        m_instance = nullptr;
     }
 
     void Init() override = 0;

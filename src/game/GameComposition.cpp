@@ -3,17 +3,23 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ads/AdEmpty.h"
 #include "ads/AdvertisingSystem.h"
 #include "character/CharacterManager.h"
 #include "character/ProgressAutosave.h"
 #include "core/EventManager.h"
+#include "core/EventTables.h"
 #include "core/GameManager.h"
 #include "game/GameComponents.h"
 #include "services/AudioManager.h"
 #include "services/EffectManager.h"
 #include "services/PoolManager.h"
+#include "services/PoolSystem.h"
+#include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
+#include "services/SceneSystem.h"
 #include "ui/UIManager.h"
+#include "ui/UISystem.h"
 
 namespace {
 
@@ -27,8 +33,30 @@ ManagerLifecycle& Keep(Manager*& field, Manager* manager) {
 }  // namespace
 
 void GameComposition::Compose() {
+    if (GameManager::Existing()) {
+        throw std::logic_error("a game can only be composed when no other game is running");
+    }
+    ForgetEarlierGame();
     RegisterGameComponents();
     GameManager::SetWiring(std::make_unique<GameComposition>());
+}
+
+void GameComposition::ForgetEarlierGame() {
+    // The managers first: the character and its run end their bus subscriptions as they go.
+    EventManager::DiscardInstance();
+    AudioManager::DiscardInstance();
+    EffectManager::DiscardInstance();
+    CharacterManager::DiscardInstance();
+    UIManager::DiscardInstance();
+    SceneMgr::DiscardInstance();
+    PoolManager::DiscardInstance();
+    // The panels, with the handlers and listeners that point at them, then every bus table.
+    UISystem::Reset();
+    PoolSystem::Clear();
+    SceneSystem::Clear();
+    ResourceSystem::Reset();
+    AdEmpty::Reset();
+    EventTables::ClearAll();
 }
 
 ManagerLifecycle& GameComposition::MakeManager(ManagerKind kind, GameManager& game) {

@@ -8,7 +8,11 @@
 // start, save and exit sequences reach, and registers the game's behaviours by name.
 class GameComposition final : public GameWiring {
 public:
-    // Prepares a game, once, after the engine has been made and before scene 0 opens.
+    // Prepares a game, once per game, after the engine has been made and before scene 0
+    // opens. Whatever class-level state an earlier game in this process left behind (the bus
+    // tables, the panel registry, the pool, the template cache, the managers, the ad host) is
+    // forgotten first, so the new game never reaches the old one's objects. Refused (a
+    // std::logic_error) while another game manager is still alive.
     static void Compose();
 
     ManagerLifecycle& MakeManager(ManagerKind kind, GameManager& game) override;
@@ -16,4 +20,7 @@ public:
     void ShowStartScreen(GameManager& game) override;
     bool SaveProgress(GameManager& game) override;
     void Quit() override;
+
+private:
+    static void ForgetEarlierGame();
 };

@@ -45,6 +45,9 @@ public:
         std::string prefabPath, std::function<void(std::shared_ptr<engine::ObjectTemplate>)> action,
         bool isCache);
 
+    // Empties the template cache: another game in the same process may read other assets.
+    static void Reset() { m_prefabDic().clear(); }
+
     static bool IsCached(const std::string& prefabPath) {
         return m_prefabDic().count(prefabPath) != 0;
     }

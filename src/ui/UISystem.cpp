@@ -125,6 +125,15 @@ void UISystem::Clear() {
     m_isInit = false;
 }
 
+void UISystem::Reset() {
+    m_uiPanelDic.reset();
+    RetiredPanels().clear();
+    m_uiPanelPathDic.reset();
+    m_uiPanelStack.reset();
+    m_uiRoot.Reset();
+    m_isInit = false;
+}
+
 bool UISystem::IsInit() {
     return m_isInit;
 }

@@ -22,6 +22,9 @@ public:
     static void ShowUIPanel(UIPanelType type);
     static UIPanel* GetTopUIPanel();
     static void Clear();
+    // Forgets everything, the panels of earlier Inits included, without calling into them: as
+    // at program start. For a new game in the same process, once the old one's objects are gone.
+    static void Reset();
 
     static bool IsInit();
     static UIPanel* PanelOf(UIPanelType type);
