@@ -14,14 +14,18 @@ namespace engine {
 // catch them at the edge, say where it happened in one line, and go on with the frame. One
 // broken object must not stop the game.
 
-// Runs `work`; the failure's message if it threw, nothing if it ran through.
+// A failure as the problem line tells it: its message, and where it was thrown when it knows
+// (a LocatedError): "error! (at ui/UIManager.cpp:21)".
+std::string Describe(const std::exception& error);
+
+// Runs `work`; the failure, described, if it threw; nothing if it ran through.
 template <class Work>
 std::optional<std::string> Attempt(Work&& work) {
     try {
         std::forward<Work>(work)();
         return std::nullopt;
     } catch (const std::exception& error) {
-        return std::string(error.what());
+        return Describe(error);
     }
 }
 

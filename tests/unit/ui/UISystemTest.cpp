@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,7 +10,10 @@
 #include "core/GameError.h"
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
+#include "engine/ErrorGuard.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 #include "ui/UISystem.h"
 
@@ -293,6 +297,25 @@ TEST(UIPanelTypeNameTest, NamesEveryType) {
         {NONE, "NONE"},       {START, "START"}, {LOADING, "LOADING"}, {MAIN, "MAIN"}, {RUN, "RUN"},
         {UPGRADE, "UPGRADE"}, {PAUSE, "PAUSE"}, {MESSAGE, "MESSAGE"}, {CAR, "CAR"}};
     for (const auto& [type, name] : names) EXPECT_EQ(UIPanelTypeName(type), name);
+}
+
+// The UI manager's set-up fails with the same "error!" in three places; the one line that
+// reports the failure says which place it was.
+TEST(UIManagerFailureTest, TheProblemLineSaysWhichErrorItWas) {
+    engine::Engine engine({.assetRoots = {TAPDASH_ASSET_DIR}});
+    std::vector<std::string> problems;
+    engine::Log::SetProblemSink([&](std::string_view line) { problems.emplace_back(line); });
+    const auto init = [] { UIManager::Instance()->Init(); };
+    engine::Guarded("UIManager.Init", init);  // nothing tagged "UICamera"
+    engine::GameObject::Create("Camera")->SetTag("UICamera");
+    engine::Guarded("UIManager.Init", init);  // tagged, but no camera on it
+    engine::Log::SetProblemSink({});
+
+    ASSERT_EQ(problems.size(), 2u);
+    for (const std::string& line : problems) {
+        EXPECT_THAT(line, ::testing::StartsWith("UIManager.Init: error! (at ui/UIManager.cpp:"));
+    }
+    EXPECT_NE(problems[0], problems[1]);
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+#include "engine/LocatedError.h"
+
+#include <string_view>
+
+namespace engine {
+namespace {
+
+// The path as the build gave it to the compiler, from the source tree's src/ on.
+std::string_view BelowSources(std::string_view file) {
+    const std::size_t src = file.rfind("src/");
+    return src == std::string_view::npos ? file : file.substr(src + 4);
+}
+
+}  // namespace
+
+LocatedError::LocatedError(const std::string& message, std::source_location where)
+    : std::runtime_error(message),
+      m_origin(std::string(BelowSources(where.file_name())) + ":" + std::to_string(where.line())) {}
+
+}  // namespace engine
