@@ -1,6 +1,5 @@
 #pragma once
 
-#include <source_location>
 #include <string>
 
 #include "engine/LocatedError.h"
@@ -10,7 +9,7 @@
 // thrown; nothing in the game catches it except the calls into the Android side.
 class GameError : public engine::LocatedError {
 public:
-    explicit GameError(const std::string& message,
-                       std::source_location where = std::source_location::current())
-        : engine::LocatedError(message, where) {}
+    explicit GameError(const std::string& message, const char* file = __builtin_FILE(),
+                       int line = __builtin_LINE())
+        : engine::LocatedError(message, file, line) {}
 };

@@ -13,8 +13,8 @@ std::string_view BelowSources(std::string_view file) {
 
 }  // namespace
 
-LocatedError::LocatedError(const std::string& message, std::source_location where)
+LocatedError::LocatedError(const std::string& message, const char* file, int line)
     : std::runtime_error(message),
-      m_origin(std::string(BelowSources(where.file_name())) + ":" + std::to_string(where.line())) {}
+      m_origin(std::string(BelowSources(file)) + ":" + std::to_string(line)) {}
 
 }  // namespace engine

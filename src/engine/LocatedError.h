@@ -1,6 +1,5 @@
 #pragma once
 
-#include <source_location>
 #include <stdexcept>
 #include <string>
 
@@ -12,8 +11,10 @@ namespace engine {
 // itself stays exactly what was thrown.
 class LocatedError : public std::runtime_error {
 public:
-    explicit LocatedError(const std::string& message,
-                          std::source_location where = std::source_location::current());
+    // The place is the thrower's: the default arguments are filled in where it throws
+    // (std::source_location would say the same, but the clang we build with lacks it).
+    explicit LocatedError(const std::string& message, const char* file = __builtin_FILE(),
+                          int line = __builtin_LINE());
     // The source file below src/ and the line, such as "ui/UIManager.cpp:21".
     const std::string& Origin() const { return m_origin; }
 
