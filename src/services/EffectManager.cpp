@@ -7,10 +7,11 @@
 #include "services/PoolManager.h"
 #include "services/PoolSystem.h"
 #include "services/SceneMgr.h"
+#include "ui/PathConst.h"
 
 namespace {
 
-constexpr const char* kCoinEffectPath = "Prefabs/CoinEffect";
+constexpr const char* kCoinEffectPath = PathConst::PATH_TEXTCOIN_EFFECT;
 constexpr float kCoinEffectLifetime = 1.0f;
 
 }  // namespace

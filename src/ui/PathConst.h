@@ -1,16 +1,15 @@
 #pragma once
 
-// Resource paths and the panels' paths below the UI root.
+#include "ui/UIPanelType.h"
+
+// Resource paths and the panels' paths below the UI root (those come from the panel rows,
+// TAPDASH_UI_PANELS, so each path is written once).
 struct PathConst {
     static constexpr const char* PATH_UICANVAS_PREFAB = "Prefabs/UICanvas";
-    static constexpr const char* PATH_START_PANEL = "Panel-Start";
-    static constexpr const char* PATH_LOADING_PANEL = "Panel-Loading";
-    static constexpr const char* PATH_MAIN_PANEL = "Panel-Main";
-    static constexpr const char* PATH_RUN_PANEL = "Panel-Run";
-    static constexpr const char* PATH_UPGRADE_PANEL = "Panel-Main/Panel-Upgrade";
-    static constexpr const char* PATH_PAUSE_PANEL = "Panel-Main/Panel-Pause";
-    static constexpr const char* PATH_MESSAGE_PANEL = "Panel-Message";
-    static constexpr const char* PATH_CAR_PANEL = "Panel-Main/Panel-Car";
+#define TAPDASH_UI_PANEL_PATH(type, value, Class, constant, path) \
+    static constexpr const char* constant = path;
+    TAPDASH_UI_PANELS(TAPDASH_UI_PANEL_PATH)
+#undef TAPDASH_UI_PANEL_PATH
     static constexpr const char* PATH_CHARACTERPLAYER = "Prefabs/Character";
     static constexpr const char* PATH_ENEMY = "Prefabs/Enemy";
     static constexpr const char* PATH_TEXTCOIN_EFFECT = "Prefabs/CoinEffect";

@@ -1,5 +1,7 @@
 #include "ui/UIManager.h"
 
+#include <memory>
+
 #include "core/GameError.h"
 #include "engine/Canvas.h"
 #include "engine/ObjectFactory.h"
@@ -16,6 +18,29 @@
 #include "ui/panels/StartPanel.h"
 #include "ui/panels/UpgradePanel.h"
 
+namespace {
+
+template <class Panel>
+std::unique_ptr<UIPanel> Make() {
+    return std::make_unique<Panel>();
+}
+
+// One row per panel, made from TAPDASH_UI_PANELS: its type, its path below the UI root, and
+// how it is made.
+struct PanelRow {
+    UIPanelType type;
+    const char* path;
+    std::unique_ptr<UIPanel> (*make)();
+};
+constexpr PanelRow kPanels[] = {
+#define TAPDASH_UI_PANEL_ROW(type, value, Class, constant, path) \
+    {UIPanelType::type, PathConst::constant, &Make<Class>},
+    TAPDASH_UI_PANELS(TAPDASH_UI_PANEL_ROW)
+#undef TAPDASH_UI_PANEL_ROW
+};
+
+}  // namespace
+
 void UIManager::Init() {
     engine::GameObject* cameraObject = engine::World::Current().FindWithTag("UICamera");
     if (!cameraObject) throw GameError("error!");
@@ -30,25 +55,11 @@ void UIManager::Init() {
     if (!canvas) throw GameError("error!");
     canvas->camera = UICamera;
 
+    // Both maps in the panels' order; the panels are made once the paths are known.
     UISystem::PathMap pathDic;
-    pathDic.emplace_back(UIPanelType::START, PathConst::PATH_START_PANEL);
-    pathDic.emplace_back(UIPanelType::LOADING, PathConst::PATH_LOADING_PANEL);
-    pathDic.emplace_back(UIPanelType::MAIN, PathConst::PATH_MAIN_PANEL);
-    pathDic.emplace_back(UIPanelType::RUN, PathConst::PATH_RUN_PANEL);
-    pathDic.emplace_back(UIPanelType::UPGRADE, PathConst::PATH_UPGRADE_PANEL);
-    pathDic.emplace_back(UIPanelType::PAUSE, PathConst::PATH_PAUSE_PANEL);
-    pathDic.emplace_back(UIPanelType::MESSAGE, PathConst::PATH_MESSAGE_PANEL);
-    pathDic.emplace_back(UIPanelType::CAR, PathConst::PATH_CAR_PANEL);
-
+    for (const PanelRow& row : kPanels) pathDic.emplace_back(row.type, row.path);
     UISystem::PanelMap panelDic;
-    panelDic.emplace_back(UIPanelType::START, std::make_unique<StartPanel>());
-    panelDic.emplace_back(UIPanelType::LOADING, std::make_unique<LoadPanel>());
-    panelDic.emplace_back(UIPanelType::MAIN, std::make_unique<MainPanel>());
-    panelDic.emplace_back(UIPanelType::RUN, std::make_unique<RunPanel>());
-    panelDic.emplace_back(UIPanelType::UPGRADE, std::make_unique<UpgradePanel>());
-    panelDic.emplace_back(UIPanelType::PAUSE, std::make_unique<PausePanel>());
-    panelDic.emplace_back(UIPanelType::MESSAGE, std::make_unique<MessagePanel>());
-    panelDic.emplace_back(UIPanelType::CAR, std::make_unique<CarPanel>());
+    for (const PanelRow& row : kPanels) panelDic.emplace_back(row.type, row.make());
 
     UISystem::Init(std::move(pathDic), std::move(panelDic), canvas);
 }

@@ -4,11 +4,25 @@
 #include "ui/UIPanelType.h"
 
 // The base of the eight panels. A panel is a plain object bound to its subtree below the UI
-// root; showing and hiding activate and deactivate that subtree. Panels that add work to
-// Show or Hide call the base first.
+// root; showing and hiding activate and deactivate that subtree, and do to the rest of the
+// game what the panel declares it does while it is shown. Panels that add work of their own
+// to Show or Hide call the base first.
 class UIPanel {
 public:
+    // What showing a panel does besides activating its subtree; hiding it undoes it.
+    struct WhileShown {
+        // The runner stands in the 2D world, which is drawn over the canvas: a panel over the
+        // main screen switches it off, or it would stand in front of the panel.
+        bool hidesRunner = false;
+        // The game manager's pause flag: no manager's Update runs.
+        bool pausesGame = false;
+    };
+
+    UIPanel() = default;
+    explicit UIPanel(WhileShown whileShown) : m_whileShown(whileShown) {}
     virtual ~UIPanel() = default;
+    UIPanel(const UIPanel&) = delete;
+    UIPanel& operator=(const UIPanel&) = delete;
 
     virtual ::UIPanelType UIPanelType() const = 0;
     virtual void SetUIPanelType(::UIPanelType type) = 0;
@@ -22,20 +36,10 @@ public:
     virtual void ClearData() = 0;
 
     void Init(engine::Ref<engine::GameObject> panelTran);
+    const WhileShown& Effects() const { return m_whileShown; }
 
     engine::Ref<engine::GameObject> PanelTran;
-};
-
-// Most panels keep their type and layer in two fields set by their constructor.
-class UIPanelWithFields : public UIPanel {
-public:
-    UIPanelWithFields(::UIPanelType type, UIPaneLLayerType layer) : m_type(type), m_layer(layer) {}
-    ::UIPanelType UIPanelType() const override { return m_type; }
-    void SetUIPanelType(::UIPanelType type) override { m_type = type; }
-    UIPaneLLayerType UIPanelLayerType() const override { return m_layer; }
-    void SetUIPanelLayerType(UIPaneLLayerType layer) override { m_layer = layer; }
 
 private:
-    ::UIPanelType m_type;
-    UIPaneLLayerType m_layer;
+    WhileShown m_whileShown;
 };

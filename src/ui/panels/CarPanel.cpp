@@ -21,92 +21,62 @@ void ShowCarPanel() {
 
 }  // namespace
 
-void CarPanel::Show() {
-    UIPanel::Show();
-    CharacterManager::Instance()->HideCharacterPlayer();
-}
-
-void CarPanel::Hide() {
-    UIPanel::Hide();
-    CharacterManager::Instance()->ShowCharacterPlayer();
-}
+const CarPanel::Slot CarPanel::kSlots[2] = {
+    {1, "BG/Empty-Car1", &CarPanel::empty_car1, &CarPanel::car1_speedLevel_Add,
+     &CarPanel::car1_staminaLevel_Add, &CarPanel::car1_recoverLevel_Add,
+     &CarPanel::car1_sprintLevel_Add, &CarPanel::car1_name, &CarPanel::car1_btn_buy,
+     &CarPanel::car1_text_buy},
+    {2, "BG/Empty-Car2", &CarPanel::empty_car2, &CarPanel::car2_speedLevel_Add,
+     &CarPanel::car2_staminaLevel_Add, &CarPanel::car2_recoverLevel_Add,
+     &CarPanel::car2_sprintLevel_Add, &CarPanel::car2_name, &CarPanel::car2_btn_buy,
+     &CarPanel::car2_text_buy},
+};
 
 void CarPanel::InitData() {
-    engine::GameObject* root = PanelTran.Get();
-    btn_close = Helper::FindChild<engine::Button>(root, "BG/Button-Close");
+    btn_close = Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Close");
     btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
-
-    engine::GameObject* slot1 = Helper::FindChild(root, "BG/Empty-Car1");
-    empty_car1 = slot1->SelfRef();
-    car1_name = Helper::FindChild<engine::Text>(slot1, "Text-CarName");
-    car1_speedLevel_Add =
-        Helper::FindChild<engine::Text>(slot1, "Empty-Property/Text-SpeedName/Text-Add");
-    car1_staminaLevel_Add =
-        Helper::FindChild<engine::Text>(slot1, "Empty-Property/Text-StaminaName/Text-Add");
-    car1_recoverLevel_Add =
-        Helper::FindChild<engine::Text>(slot1, "Empty-Property/Text-RecoverName/Text-Add");
-    car1_sprintLevel_Add =
-        Helper::FindChild<engine::Text>(slot1, "Empty-Property/Text-SprintName/Text-Add");
-    car1_text_buy = Helper::FindChild<engine::Text>(slot1, "Button-Buy/Text-Count");
-    car1_btn_buy = Helper::FindChild<engine::Button>(slot1, "Button-Buy");
-
-    engine::GameObject* slot2 = Helper::FindChild(root, "BG/Empty-Car2");
-    empty_car2 = slot2->SelfRef();
-    car2_name = Helper::FindChild<engine::Text>(slot2, "Text-CarName");
-    car2_speedLevel_Add =
-        Helper::FindChild<engine::Text>(slot2, "Empty-Property/Text-SpeedName/Text-Add");
-    car2_staminaLevel_Add =
-        Helper::FindChild<engine::Text>(slot2, "Empty-Property/Text-StaminaName/Text-Add");
-    car2_recoverLevel_Add =
-        Helper::FindChild<engine::Text>(slot2, "Empty-Property/Text-RecoverName/Text-Add");
-    car2_sprintLevel_Add =
-        Helper::FindChild<engine::Text>(slot2, "Empty-Property/Text-SprintName/Text-Add");
-    car2_text_buy = Helper::FindChild<engine::Text>(slot2, "Button-Buy/Text-Count");
-    car2_btn_buy = Helper::FindChild<engine::Button>(slot2, "Button-Buy");
-
+    for (const Slot& slot : kSlots) FindSlot(slot);
     InitCarData(CharacterManager::Instance()->CarDataList());
 }
 
+void CarPanel::FindSlot(const Slot& slot) {
+    engine::GameObject* group = Helper::FindChild(PanelTran.Get(), slot.group);
+    this->*slot.empty_car = group->SelfRef();
+    this->*slot.name = Helper::FindChild<engine::Text>(group, "Text-CarName");
+    this->*slot.speedLevel_Add =
+        Helper::FindChild<engine::Text>(group, "Empty-Property/Text-SpeedName/Text-Add");
+    this->*slot.staminaLevel_Add =
+        Helper::FindChild<engine::Text>(group, "Empty-Property/Text-StaminaName/Text-Add");
+    this->*slot.recoverLevel_Add =
+        Helper::FindChild<engine::Text>(group, "Empty-Property/Text-RecoverName/Text-Add");
+    this->*slot.sprintLevel_Add =
+        Helper::FindChild<engine::Text>(group, "Empty-Property/Text-SprintName/Text-Add");
+    this->*slot.text_buy = Helper::FindChild<engine::Text>(group, "Button-Buy/Text-Count");
+    this->*slot.btn_buy = Helper::FindChild<engine::Button>(group, "Button-Buy");
+}
+
 void CarPanel::InitCarData(const std::vector<CarData>& carDatas) {
-    struct Slot {
-        engine::Ref<engine::Text> name, speed, stamina, recover, sprint, caption;
-        engine::Ref<engine::Button> buy;
-    };
     for (const CarData& cd : carDatas) {
-        Slot slot;
-        if (cd.Number == 1) {
-            slot = {car1_name,
-                    car1_speedLevel_Add,
-                    car1_staminaLevel_Add,
-                    car1_recoverLevel_Add,
-                    car1_sprintLevel_Add,
-                    car1_text_buy,
-                    car1_btn_buy};
-        } else if (cd.Number == 2) {
-            slot = {car2_name,
-                    car2_speedLevel_Add,
-                    car2_staminaLevel_Add,
-                    car2_recoverLevel_Add,
-                    car2_sprintLevel_Add,
-                    car2_text_buy,
-                    car2_btn_buy};
-        } else {
-            continue;
+        for (const Slot& slot : kSlots) {
+            if (slot.number == cd.Number) FillSlot(slot, cd);
         }
-        slot.name->SetText(cd.Name);
-        slot.speed->SetText(Bonus(cd.SpeedLvel));
-        slot.stamina->SetText(Bonus(cd.StaminaLvel));
-        slot.recover->SetText(Bonus(cd.RecoverLevel));
-        slot.sprint->SetText(Bonus(cd.SprintLevel));
-        // The price shows even for a car owned from an earlier game; its button then selects.
-        slot.caption->SetText(Bonus(cd.Coin));
-        // The listener keeps its own copy of the car for the rest of the run.
-        auto car = std::make_shared<CarData>(cd);
-        engine::Ref<engine::Text> caption = slot.caption;
-        slot.buy->AddListener([this, car, caption] {
-            if (caption) BuyOrSelect(*car, *caption);
-        });
     }
+}
+
+void CarPanel::FillSlot(const Slot& slot, const CarData& cd) {
+    (this->*slot.name)->SetText(cd.Name);
+    (this->*slot.speedLevel_Add)->SetText(Bonus(cd.SpeedLvel));
+    (this->*slot.staminaLevel_Add)->SetText(Bonus(cd.StaminaLvel));
+    (this->*slot.recoverLevel_Add)->SetText(Bonus(cd.RecoverLevel));
+    (this->*slot.sprintLevel_Add)->SetText(Bonus(cd.SprintLevel));
+    // The price shows even for a car owned from an earlier game; its button then selects.
+    engine::Ref<engine::Text> caption = this->*slot.text_buy;
+    caption->SetText(Bonus(cd.Coin));
+    // The listener keeps its own copy of the car for the rest of the run.
+    auto car = std::make_shared<CarData>(cd);
+    (this->*slot.btn_buy)->AddListener([this, car, caption] {
+        if (caption) BuyOrSelect(*car, *caption);
+    });
 }
 
 void CarPanel::BuyOrSelect(const CarData& cd, engine::Text& caption) {

@@ -5,17 +5,16 @@
 #include "character/CarData.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
 
 // The garage: two slots for the two cars that can be bought (car 0 is the starting car and
 // has no slot). A slot's button selects its car when owned, buys it when the coins suffice,
 // and otherwise offers coins for an advertisement.
 class CarPanel : public UIPanelWithFields {
 public:
-    CarPanel() : UIPanelWithFields(::UIPanelType::CAR, UIPaneLLayerType::MIDDLE) {}
+    CarPanel()
+        : UIPanelWithFields(::UIPanelType::CAR, UIPaneLLayerType::MIDDLE, {.hidesRunner = true}) {}
 
-    void Show() override;
-    void Hide() override;
     void InitData() override;
     void ClearData() override {}
 
@@ -23,6 +22,24 @@ public:
     void ShowAdToAddCoin();
 
 private:
+    // One slot: the car it shows, its group below the panel root, and the fields that hold
+    // its widgets. Both slots are found, filled and wired by the same code.
+    struct Slot {
+        int number;
+        const char* group;
+        engine::Ref<engine::GameObject> CarPanel::*empty_car;
+        engine::Ref<engine::Text> CarPanel::*speedLevel_Add;
+        engine::Ref<engine::Text> CarPanel::*staminaLevel_Add;
+        engine::Ref<engine::Text> CarPanel::*recoverLevel_Add;
+        engine::Ref<engine::Text> CarPanel::*sprintLevel_Add;
+        engine::Ref<engine::Text> CarPanel::*name;
+        engine::Ref<engine::Button> CarPanel::*btn_buy;
+        engine::Ref<engine::Text> CarPanel::*text_buy;
+    };
+    static const Slot kSlots[2];
+
+    void FindSlot(const Slot& slot);
+    void FillSlot(const Slot& slot, const CarData& cd);
     void CancelMessageUI();
     void BuyOrSelect(const CarData& cd, engine::Text& caption);
 

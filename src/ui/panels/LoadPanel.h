@@ -2,7 +2,7 @@
 
 #include "character/SpeedStep.h"
 #include "engine/Slider.h"
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
 
 // The loading screen: a progress bar fed by LOADINGPROGRESS, back at 0 whenever the screen
 // comes or goes.

@@ -5,12 +5,10 @@
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "core/GameError.h"
 #include "services/SceneMgr.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
 #include "ui/UIManager.h"
-#include "ui/panels/PanelWidgets.h"
 
 namespace {
 
@@ -78,10 +76,7 @@ void MainPanel::AddEvents() {
                      MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this));
     events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
                      MyAction<SpeedStep>::Bind<&MainPanel::HandleFireEffect>(this));
-    // The character manager makes the runner before the UI is set up; the gauges need its data.
-    const auto& player = CharacterManager::Instance()->CharacterPlayer;
-    if (!player || !player->CharacterData) throw GameError("error!");
-    characterData = player->CharacterData.get();
+    m_runnerDisplay.TakePlayerData();
     events->AddEvent(EventType::SELECTCAR, MyAction<int>::Bind<&MainPanel::ChangeCar>(this));
     // The saved car was announced while the progress loaded, before this panel listened;
     // show it now, or a player who owns the blue car would see the starting car until they
@@ -113,28 +108,25 @@ void MainPanel::ShowChallegeUI() {
         MyAction<>::From([] { ShowPanel(UIPanelType::MAIN); }));
 }
 
-void MainPanel::ChangeCar(int number) { PanelWidgets::ShowCar(*img_car, number); }
+void MainPanel::ChangeCar(int number) {
+    m_runnerDisplay.ShowCar(number);
+}
 
+// The run screen has its own effect; this one belongs to free play on the main screen.
 void MainPanel::HandleFireEffect(SpeedStep status) {
-    if (status != SpeedStep::FIRE) return;
-    // The run screen has its own effect; this one belongs to free play on the main screen.
-    if (CharacterManager::Instance()->IsRunning() ||
-        SceneMgr::Instance()->SceneType != SceneType::MAIN) {
-        return;
-    }
-    PanelWidgets::ShowFireEffect(*img_fireEffect);
+    m_runnerDisplay.HandleFireEffect(status);
 }
 
 void MainPanel::HideFireEffect() {
-    PanelWidgets::HideFireEffect(*img_fireEffect);
+    m_runnerDisplay.HideFireEffect();
 }
 
 void MainPanel::ChangedStaminaProgress(float value) {
-    slider_stamina->SetValue(PanelWidgets::StaminaFraction(*characterData, value));
+    m_runnerDisplay.ShowStamina(value);
 }
 
 void MainPanel::ChangedSprintProgress(float value) {
-    slider_sprint->SetValue(PanelWidgets::SprintFraction(*characterData, value));
+    m_runnerDisplay.ShowSprint(value);
 }
 
 void MainPanel::ChangedRemainCoin(int coin) {

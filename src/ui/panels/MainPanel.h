@@ -6,7 +6,8 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
+#include "ui/panels/RunnerDisplay.h"
 
 // The screen between challenges: the tap button, the coins, the stamina and sprint gauges,
 // the current car, the fire effect, and the buttons to the upgrade, car and pause panels, the
@@ -46,4 +47,6 @@ private:
     engine::Ref<engine::Button> btn_remainCoin;
     engine::Ref<engine::Image> img_car;
     engine::Ref<engine::Image> img_fireEffect;
+    RunnerDisplay m_runnerDisplay{SceneType::MAIN, characterData, slider_stamina,
+                                  slider_sprint,   img_car,       img_fireEffect};
 };

@@ -2,22 +2,10 @@
 
 #include <memory>
 
-#include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "engine/Log.h"
 #include "ui/Helper.h"
 #include "ui/UIManager.h"
-
-void MessagePanel::Show() {
-    UIPanel::Show();
-    // The 2D world draws over the canvas, so the runner would stand in front of the dialog.
-    CharacterManager::Instance()->HideCharacterPlayer();
-}
-
-void MessagePanel::Hide() {
-    UIPanel::Hide();
-    CharacterManager::Instance()->ShowCharacterPlayer();
-}
 
 void MessagePanel::InitData() {
     text_message = Helper::FindChild<engine::Text>(PanelTran.Get(), "BG/Text-Message");

@@ -5,16 +5,16 @@
 #include "core/MyAction.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
 
 // The game's one dialog: whoever raises SHOWMESSAGE gives the text and what each button does,
 // including which panel comes next. The dialog never closes itself.
 class MessagePanel : public UIPanelWithFields {
 public:
-    MessagePanel() : UIPanelWithFields(::UIPanelType::MESSAGE, UIPaneLLayerType::TOP) {}
+    // It lies over any screen without pausing it.
+    MessagePanel()
+        : UIPanelWithFields(::UIPanelType::MESSAGE, UIPaneLLayerType::TOP, {.hidesRunner = true}) {}
 
-    void Show() override;
-    void Hide() override;
     void InitData() override;
     void ClearData() override {}
 

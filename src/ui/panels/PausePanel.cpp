@@ -1,22 +1,9 @@
 #include "ui/panels/PausePanel.h"
 
-#include "character/CharacterManager.h"
 #include "core/GameManager.h"
 #include "engine/Button.h"
 #include "ui/Helper.h"
 #include "ui/UIManager.h"
-
-void PausePanel::Show() {
-    UIPanel::Show();
-    CharacterManager::Instance()->HideCharacterPlayer();
-    GameManager::Instance()->PauseGame();
-}
-
-void PausePanel::Hide() {
-    UIPanel::Hide();
-    CharacterManager::Instance()->ShowCharacterPlayer();
-    GameManager::Instance()->ResumeGame();
-}
 
 void PausePanel::InitData() {
     Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Confirm")->AddListener([] {

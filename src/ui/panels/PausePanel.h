@@ -1,15 +1,15 @@
 #pragma once
 
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
 
 // Over the main screen: the game stands still while it is shown. Confirm leaves the game,
 // cancel goes back to the main screen.
 class PausePanel : public UIPanelWithFields {
 public:
-    PausePanel() : UIPanelWithFields(::UIPanelType::PAUSE, UIPaneLLayerType::MIDDLE) {}
+    PausePanel()
+        : UIPanelWithFields(::UIPanelType::PAUSE, UIPaneLLayerType::MIDDLE,
+                            {.hidesRunner = true, .pausesGame = true}) {}
 
-    void Show() override;
-    void Hide() override;
     void InitData() override;
     void ClearData() override {}
 };

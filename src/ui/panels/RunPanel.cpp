@@ -2,18 +2,16 @@
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "core/GameError.h"
 #include "services/SceneMgr.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
-#include "ui/panels/PanelWidgets.h"
 
 void RunPanel::Show() {
     UIPanel::Show();
     SceneMgr::Instance()->SceneType = SceneType::RUN;
     CharacterManager* characters = CharacterManager::Instance();
     // The runner rides the current car in a challenge too.
-    PanelWidgets::ShowCar(*img_car, m_characterData->CurCarNumber());
+    m_runnerDisplay.ShowCar(m_characterData->CurCarNumber());
     characters->ShowCharacterPlayer();
     characters->StartRun();
 }
@@ -40,10 +38,7 @@ void RunPanel::GetComponents() {
     img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
     img_fireEffect->gameObject().SetActive(false);
     img_car = Helper::FindChild<engine::Image>(root, "BG/Image-Car");
-    // The character manager makes the runner before the UI is set up; the gauges need its data.
-    const auto& player = CharacterManager::Instance()->CharacterPlayer;
-    if (!player || !player->CharacterData) throw GameError("error!");
-    m_characterData = player->CharacterData.get();
+    m_runnerDisplay.TakePlayerData();
 }
 
 void RunPanel::AddEvents() {
@@ -52,9 +47,9 @@ void RunPanel::AddEvents() {
 
     EventManager* events = EventManager::Instance();
     events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
-                     MyAction<float>::Bind<&RunPanel::ChangedSprintProgress>(this));
+                     MyAction<float>::Bind<&RunnerDisplay::ShowSprint>(&m_runnerDisplay));
     events->AddEvent(EventType::DYNAMIC_STAMINA,
-                     MyAction<float>::Bind<&RunPanel::ChangedStaminaProgress>(this));
+                     MyAction<float>::Bind<&RunnerDisplay::ShowStamina>(&m_runnerDisplay));
     events->AddEvent(EventType::RUN_TIMECOUNT,
                      MyAction<float>::Bind<&RunPanel::ChangedTimeCount>(this));
     events->AddEvent(EventType::RUN_DISTANCE,
@@ -71,26 +66,13 @@ void RunPanel::Abandon() {
     EventManager::Instance()->CallEvent<>(EventType::RUN_ABANDON);
 }
 
+// The mirror of the main screen: this effect belongs to a run in progress.
 void RunPanel::HandleFireEffect(SpeedStep status) {
-    if (status != SpeedStep::FIRE) return;
-    // The mirror of the main screen: this effect belongs to a run in progress.
-    if (!CharacterManager::Instance()->IsRunning() ||
-        SceneMgr::Instance()->SceneType != SceneType::RUN) {
-        return;
-    }
-    PanelWidgets::ShowFireEffect(*img_fireEffect);
+    m_runnerDisplay.HandleFireEffect(status);
 }
 
 void RunPanel::HideFireEffect() {
-    PanelWidgets::HideFireEffect(*img_fireEffect);
-}
-
-void RunPanel::ChangedSprintProgress(float value) {
-    slider_sprint->SetValue(PanelWidgets::SprintFraction(*m_characterData, value));
-}
-
-void RunPanel::ChangedStaminaProgress(float value) {
-    slider_stamina->SetValue(PanelWidgets::StaminaFraction(*m_characterData, value));
+    m_runnerDisplay.HideFireEffect();
 }
 
 void RunPanel::ChangedTimeCount(float seconds) {

@@ -6,7 +6,8 @@
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
+#include "ui/panels/RunnerDisplay.h"
 
 // The challenge screen. Showing it starts the run; it counts the time and distance left
 // down, shows the gauges and the fire effect, and offers a give-up button.
@@ -27,8 +28,6 @@ public:
     void HideFireEffect();
 
 private:
-    void ChangedSprintProgress(float value);
-    void ChangedStaminaProgress(float value);
     void ChangedTimeCount(float seconds);
     void ChangedDistance(float distance);
 
@@ -42,4 +41,6 @@ private:
     engine::Ref<engine::Text> text_distance;
     engine::Ref<engine::Text> text_timer;
     engine::Ref<engine::Button> btn_clickToSpeedUp;
+    RunnerDisplay m_runnerDisplay{SceneType::RUN, m_characterData, slider_stamina,
+                                  slider_sprint,  img_car,         img_fireEffect};
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
 
 // The title screen: start runs the whole start sequence (loading scene, asynchronous load of
 // the play scene, main screen), exit leaves through the game manager.

@@ -6,7 +6,6 @@
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "core/GameError.h"
-#include "core/GameManager.h"
 #include "engine/Log.h"
 #include "ui/Helper.h"
 #include "ui/NumberFormat.h"
@@ -23,21 +22,10 @@ std::string LevelText(int level) {
 // The managers are singletons, the very ones the game manager holds; asking them directly
 // lets the panel be built before the game manager has filled in its fields.
 UpgradePanel::UpgradePanel()
-    : UIPanelWithFields(::UIPanelType::UPGRADE, UIPaneLLayerType::MIDDLE),
+    : UIPanelWithFields(::UIPanelType::UPGRADE, UIPaneLLayerType::MIDDLE,
+                        {.hidesRunner = true, .pausesGame = true}),
       eventManager(EventManager::Instance()),
       characterMgr(CharacterManager::Instance()) {}
-
-void UpgradePanel::Show() {
-    UIPanel::Show();
-    characterMgr->HideCharacterPlayer();
-    GameManager::Instance()->PauseGame();
-}
-
-void UpgradePanel::Hide() {
-    UIPanel::Hide();
-    characterMgr->ShowCharacterPlayer();
-    GameManager::Instance()->ResumeGame();
-}
 
 ::CharacterData& UpgradePanel::PlayerData() const {
     const auto& player = characterMgr->CharacterPlayer;

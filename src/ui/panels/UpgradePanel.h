@@ -5,7 +5,7 @@
 #include "character/CharacterData.h"
 #include "engine/Button.h"
 #include "engine/Text.h"
-#include "ui/UIPanel.h"
+#include "ui/UIPanelWithFields.h"
 
 class EventManager;
 class CharacterManager;
@@ -16,8 +16,6 @@ class UpgradePanel : public UIPanelWithFields {
 public:
     UpgradePanel();
 
-    void Show() override;
-    void Hide() override;
     void InitData() override;
     void ClearData() override {}
 

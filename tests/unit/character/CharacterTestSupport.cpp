@@ -8,6 +8,7 @@
 #include "engine/Android.h"
 #include "engine/Canvas.h"
 #include "engine/PreferenceStore.h"
+#include "ui/UIPanelWithFields.h"
 #include "ui/UISystem.h"
 
 namespace character_test {

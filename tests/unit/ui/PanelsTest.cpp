@@ -9,7 +9,6 @@
 #include "ads/AdEmpty.h"
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Android.h"
 #include "engine/Button.h"
@@ -19,6 +18,7 @@
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/World.h"
+#include "game/GameComposition.h"
 #include "services/SceneMgr.h"
 #include "ui/UISystem.h"
 
@@ -119,6 +119,38 @@ TEST_F(PanelsTest, TheStartSequenceGoesThroughTheLoadingScreen) {
     EXPECT_EQ(TextAt("Panel-Main/BG/Button-RemainCoin/Text-RemainCoin"), "0");
     EXPECT_FLOAT_EQ(SliderAt("Panel-Main/BG/Empty-Slider/Slider-Stamina"), 1.0f);
     EXPECT_EQ(TextAt("Panel-Main/Panel-Upgrade/BG/Empty-Speed/Image-Box/Text-Level"), "Lv.1");
+}
+
+// The registry the UI manager builds from the panel rows: every panel at its path, on its
+// layer, and doing to the game while shown what it declares.
+TEST_F(PanelsTest, EveryPanelIsRegisteredAtItsPathOnItsLayerWithItsEffects) {
+    using enum UIPanelType;
+    using Layer = UIPaneLLayerType;
+    const struct {
+        UIPanelType type;
+        Layer layer;
+        std::string path;
+        bool hidesRunner;
+        bool pausesGame;
+    } rows[] = {
+        {START, Layer::BOTTOM, "Panel-Start", false, false},
+        {LOADING, Layer::BOTTOM, "Panel-Loading", false, false},
+        {MAIN, Layer::BOTTOM, "Panel-Main", false, false},
+        {RUN, Layer::BOTTOM, "Panel-Run", false, false},
+        {UPGRADE, Layer::MIDDLE, "Panel-Main/Panel-Upgrade", true, true},
+        {PAUSE, Layer::MIDDLE, "Panel-Main/Panel-Pause", true, true},
+        {MESSAGE, Layer::TOP, "Panel-Message", true, false},
+        {CAR, Layer::MIDDLE, "Panel-Main/Panel-Car", true, false},
+    };
+    for (const auto& row : rows) {
+        const UIPanel* panel = UISystem::PanelOf(row.type);
+        ASSERT_TRUE(panel) << UIPanelTypeName(row.type);
+        EXPECT_EQ(panel->UIPanelType(), row.type);
+        EXPECT_EQ(panel->UIPanelLayerType(), row.layer) << UIPanelTypeName(row.type);
+        EXPECT_EQ(panel->PanelTran.Get(), &At(row.path)) << UIPanelTypeName(row.type);
+        EXPECT_EQ(panel->Effects().hidesRunner, row.hidesRunner) << UIPanelTypeName(row.type);
+        EXPECT_EQ(panel->Effects().pausesGame, row.pausesGame) << UIPanelTypeName(row.type);
+    }
 }
 
 TEST_F(PanelsTest, TheStartScreenLeavesTheCharacterOff) {

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
+#include "ui/UIPanelWithFields.h"
 #include "ui/UISystem.h"
 
 namespace {

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "character/CharacterData.h"
+#include "character/SpeedStep.h"
+#include "engine/Image.h"
+#include "engine/Slider.h"
+#include "services/SceneType.h"
+
+// What the main and the run screen show alike of the runner: the stamina and sprint gauges,
+// the car it rides and the fire effect of its boost. Each screen finds these widgets itself,
+// in its own order, into its own fields; this part works on those very fields.
+class RunnerDisplay {
+public:
+    // `screen` is the screen this display belongs to (MAIN or RUN).
+    RunnerDisplay(SceneType screen, ::CharacterData*& data, engine::Ref<engine::Slider>& stamina,
+                  engine::Ref<engine::Slider>& sprint, engine::Ref<engine::Image>& car,
+                  engine::Ref<engine::Image>& fireEffect);
+    RunnerDisplay(const RunnerDisplay&) = delete;
+    RunnerDisplay& operator=(const RunnerDisplay&) = delete;
+
+    // Takes the player's data for the gauges. The character manager makes the runner before
+    // the UI is set up; without one this fails with "error!".
+    void TakePlayerData();
+    // Stamina as a fraction of the current level's maximum, computed afresh at every call so
+    // an upgrade rescales the gauge.
+    void ShowStamina(float stamina);
+    // The sprint gauge as a fraction of its full end.
+    void ShowSprint(float sprint);
+    // Puts the picture of car `number` on the car image. A number outside the car list fails
+    // with the list's out-of-range error, a missing picture with "error!"; the picture stays.
+    void ShowCar(int number);
+    // At the FIRE step the effect appears on its own screen only: the run screen's during a
+    // run, the main screen's outside one. No other step hides it; only HideFireEffect does.
+    void HandleFireEffect(SpeedStep status);
+    // Stops the animation, disables the picture and deactivates the effect's object.
+    void HideFireEffect();
+
+private:
+    void ShowFireEffect();
+
+    SceneType m_screen;
+    ::CharacterData*& m_data;
+    engine::Ref<engine::Slider>& m_stamina;
+    engine::Ref<engine::Slider>& m_sprint;
+    engine::Ref<engine::Image>& m_car;
+    engine::Ref<engine::Image>& m_fireEffect;
+};
