@@ -106,12 +106,18 @@ bool SimDriver::Run(std::istream& script) {
         // Whoever feeds the script line by line (a test, a person) sees each answer at once.
         m_out.flush();
     }
+    if (m_blockDepth > 0) {
+        m_line = m_blockLine;
+        Error("repeat: the block has no \"end\"; it did not run");
+        m_out.flush();
+    }
     return m_failedExpectations == 0;
 }
 
 // Names and texts from the script are echoed with their control characters and broken bytes
 // escaped: nothing a script holds can reach the terminal as a control sequence.
 void SimDriver::Error(const std::string& message) {
+    ++m_errors;
     m_out << Dump({{"error",
                     engine::Utf8::Printable("line " + std::to_string(m_line) + ": " + message)}})
           << '\n';
@@ -137,11 +143,16 @@ void SimDriver::NoticeTheEnd() {
 
 void SimDriver::RunLine(const std::string& raw) {
     ++m_line;
+    Execute(raw);
+}
+
+void SimDriver::Execute(const std::string& raw) {
     std::string line = raw;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (!engine::Utf8::IsValid(line)) return Error("not UTF-8, not run: " + line);
     const auto [command, rest] = FirstWord(line);
     if (command.empty() || command.front() == '#') return;
+    if (CollectBlockLine(command, rest, line)) return;
     if (m_ended && command != "prefs" && command != "state" && command != "expect") {
         Error(command + ": " + *m_ended);
         return;
@@ -182,8 +193,67 @@ void SimDriver::RunCommand(const std::string& command, const std::string& rest) 
         m_engine.NotifyApplicationPause(false);
     } else if (command == "expect") {
         Expect(rest);
+    } else if (command == "repeat") {
+        Repeat(rest);
     } else {
         Error("unknown command \"" + command + "\"");
+    }
+}
+
+void SimDriver::Repeat(const std::string& rest) {
+    const auto [countText, repeated] = FirstWord(rest);
+    long count = 0;
+    if (!ParseCount(countText, count)) {
+        return Error("repeat: expected a count and a command, got \"" + rest + "\"");
+    }
+    if (repeated.empty()) {
+        // The lines up to the matching `end` are the block.
+        m_blockCount = count;
+        m_blockLine = m_line;
+        m_blockDepth = 1;
+        m_blockLines.clear();
+        return;
+    }
+    // A structured binding cannot be captured by clang 14's lambdas.
+    const std::string command = repeated;
+    RepeatRounds(count, [&] { Execute(command); });
+}
+
+bool SimDriver::CollectBlockLine(const std::string& command, const std::string& rest,
+                                 const std::string& line) {
+    if (m_blockDepth == 0) return false;
+    if (command == "repeat" && FirstWord(rest).second.empty()) ++m_blockDepth;
+    if (command == "end" && --m_blockDepth == 0) {
+        const std::vector<NumberedLine> lines = std::move(m_blockLines);
+        const int endLine = m_line;
+        m_line = m_blockLine;
+        RepeatRounds(m_blockCount, [&] { RunLines(lines); });
+        m_line = endLine;
+        return true;
+    }
+    m_blockLines.emplace_back(m_line, line);
+    return true;
+}
+
+template <class Round>
+void SimDriver::RepeatRounds(long count, Round&& round) {
+    const int line = m_line;
+    for (long i = 0; i < count; ++i) {
+        const int errorsBefore = m_errors;
+        round();
+        if (m_errors == errorsBefore) continue;
+        // The same error every round would only bury the first one.
+        m_line = line;
+        return Error("repeat: stopped after round " + std::to_string(i + 1) + " of " +
+                     std::to_string(count));
+    }
+}
+
+// Each line reports errors under its own number; blocks inside are read as the script's are.
+void SimDriver::RunLines(const std::vector<NumberedLine>& lines) {
+    for (const auto& [number, line] : lines) {
+        m_line = number;
+        Execute(line);
     }
 }
 

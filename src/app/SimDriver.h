@@ -4,6 +4,8 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +17,8 @@ namespace app {
 
 // Runs a headless script against a booted game, one command a line (see docs/tapdash-sim.md):
 //   frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT | state |
-//   prefs | close | background | foreground | expect KEY JSON
+//   prefs | close | background | foreground | expect KEY JSON | repeat N COMMAND |
+//   repeat N ... end
 // A command that cannot be carried out prints {"error": "..."} on its own line and the
 // script goes on; a failed `expect` also makes the run fail. Once the game has asked to quit
 // (or the script closed it), only state, prefs and expect are carried out.
@@ -29,7 +32,21 @@ public:
     int FailedExpectations() const { return m_failedExpectations; }
 
 private:
+    // A script line with its number, kept while a `repeat` block is read.
+    using NumberedLine = std::pair<int, std::string>;
+
+    // One line of the script, under the number it already has.
+    void Execute(const std::string& line);
     void RunCommand(const std::string& command, const std::string& rest);
+    // `repeat N COMMAND`, or the start of a `repeat N` ... `end` block.
+    void Repeat(const std::string& rest);
+    // Reads a line into the open block; true while a block is being read.
+    bool CollectBlockLine(const std::string& command, const std::string& rest,
+                          const std::string& line);
+    // Runs `round` `count` times, stopping after the first round with an error.
+    template <class Round>
+    void RepeatRounds(long count, Round&& round);
+    void RunLines(const std::vector<NumberedLine>& lines);
     void NoticeTheEnd();
     void Frames(long count, float seconds);
     void Click(const std::string& path);
@@ -42,7 +59,14 @@ private:
     engine::Engine& m_engine;
     std::ostream& m_out;
     int m_line = 0;
+    int m_errors = 0;
     int m_failedExpectations = 0;
+    // The `repeat` block being read: its count, the line it opened on, its lines, and how
+    // deeply the blocks inside it are nested at the line just read.
+    long m_blockCount = 0;
+    int m_blockLine = 0;
+    int m_blockDepth = 0;
+    std::vector<NumberedLine> m_blockLines;
     // Why game commands are refused: the application was closed or has ended.
     std::optional<std::string> m_ended;
     std::size_t m_callsSeen = 0;

@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "  Boots the game headless and runs SCRIPT (or standard input), one command a line:\n"
     "    frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT\n"
     "    state | prefs | close | background | foreground | expect KEY JSON\n"
+    "    repeat N COMMAND   runs COMMAND N times\n"
+    "    repeat N ... end   runs the lines up to the matching end N times\n"
     "  --prefs FILE      keep the progress in FILE (the desktop game's file format)\n"
     "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n"
     "  --story           tell each state in words (what was pressed, what changed), not JSON\n";
