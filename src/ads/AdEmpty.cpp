@@ -222,17 +222,17 @@ void AdEmpty::Btn_NoLoop() {
 
 void AdEmpty::Btn_DisableShowBanner() {
     engine::Log::Write("DisableShowBanner");
-    AdvertisingSystem::CallAndroid("DisableShowBanner");
+    AdvertisingSystem::CallAndroid(AndroidMethod::DisableShowBanner);
 }
 
 void AdEmpty::Btn_EnableShowBanner() {
     engine::Log::Write("EnableShowBanner");
-    AdvertisingSystem::CallAndroid("EnableShowBanner");
+    AdvertisingSystem::CallAndroid(AndroidMethod::EnableShowBanner);
 }
 
 void AdEmpty::Btn_CloseNativeAd() {
     engine::Log::Write("CloseNativeAd");
-    AdvertisingSystem::CallAndroid("DestroyNativeAd");
+    AdvertisingSystem::CallAndroid(AndroidMethod::DestroyNativeAd);
 }
 
 engine::GameObject* AdEmpty::FindDialog(engine::Ref<engine::GameObject>& stored, const char* path,

@@ -11,6 +11,14 @@
 #include "engine/Android.h"
 #include "engine/Log.h"
 
+// Calls any method of the activity through the ad code's door, as the game never does.
+class AdvertisingSystemTestAccess {
+public:
+    static void CallAndroid(std::string_view method, const std::vector<std::string>& args = {}) {
+        AdvertisingSystem::CallAndroidByName(method, args);
+    }
+};
+
 namespace {
 
 using engine::Android;
@@ -66,12 +74,12 @@ const AdCall kCalls[] = {
     {"YinSiZhengCe", &AdvertisingSystem::YinSiZhengCe, "YinSiZhengCe", {"YinSiZhengCe", {}}},
     // The ad host's direct calls write their own line; the helper itself writes none.
     {"CallAndroid",
-     [] { AdvertisingSystem::CallAndroid("DestroyNativeAd"); },
+     [] { AdvertisingSystem::CallAndroid(AndroidMethod::DestroyNativeAd); },
      std::nullopt,
      {"DestroyNativeAd", {}}},
     {"CallAndroidArgs",
      [] {
-         AdvertisingSystem::CallAndroid("Custom", {"a", "b"});
+         AdvertisingSystemTestAccess::CallAndroid("Custom", {"a", "b"});
      },
      std::nullopt,
      {"Custom", {"a", "b"}}},

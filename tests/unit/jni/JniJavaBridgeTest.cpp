@@ -14,6 +14,14 @@
 #include "platform/jni/JniStrings.h"
 #include "platform/jni/LocalRef.h"
 
+// Calls any method of the activity through the ad code's door, as the game never does.
+class AdvertisingSystemTestAccess {
+public:
+    static void CallAndroid(std::string_view method, const std::vector<std::string>& args = {}) {
+        AdvertisingSystem::CallAndroidByName(method, args);
+    }
+};
+
 namespace {
 
 using namespace std::string_literals;
@@ -96,9 +104,9 @@ void CallEveryAdvertisingOperation() {
 TEST_F(JniTest, EveryAdvertisingCallReachesTheActivity) {
     CallEveryAdvertisingOperation();
     // The ad host's own three calls.
-    AdvertisingSystem::CallAndroid("DisableShowBanner");
-    AdvertisingSystem::CallAndroid("EnableShowBanner");
-    AdvertisingSystem::CallAndroid("DestroyNativeAd");
+    AdvertisingSystem::CallAndroid(AndroidMethod::DisableShowBanner);
+    AdvertisingSystem::CallAndroid(AndroidMethod::EnableShowBanner);
+    AdvertisingSystem::CallAndroid(AndroidMethod::DestroyNativeAd);
 
     const std::vector<JavaCall> expected = {
         {"ADShowKaiPing", {}},
@@ -205,7 +213,7 @@ TEST_F(JniTest, AJavaExceptionInTheMethodBecomesAJavaExceptionHereAndIsCleared) 
     }
     EXPECT_FALSE(env->ExceptionCheck());
 
-    AdvertisingSystem::CallAndroid("Explode");  // and through the ad code, silence
+    AdvertisingSystemTestAccess::CallAndroid("Explode");  // and through the ad code, silence
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_EQ(TestJvm::TakeActivityCalls(),
               (std::vector<JavaCall>{{"Explode", {}}, {"Explode", {}}}));
@@ -278,7 +286,7 @@ TEST_P(JniMissingTest, TheBridgeThrowsNamingTheStep) {
 
 TEST_P(JniMissingTest, EveryAdvertisingCallStaysSilent) {
     CallEveryAdvertisingOperation();
-    AdvertisingSystem::CallAndroid("DestroyNativeAd");
+    AdvertisingSystem::CallAndroid(AndroidMethod::DestroyNativeAd);
 
     EXPECT_FALSE(env->ExceptionCheck());
     EXPECT_TRUE(TestJvm::TakeActivityCalls().empty());

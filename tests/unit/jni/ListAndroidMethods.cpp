@@ -1,0 +1,11 @@
+// Prints the methods the game calls on the Android activity, one a line: the name and how
+// many strings it takes, straight from the game's own list (ads/AndroidMethod.h).
+#include <iostream>
+
+#include "ads/AndroidMethod.h"
+
+int main() {
+    for (const AndroidMethodSignature& method : kAndroidMethods) {
+        std::cout << method.name << ' ' << method.strings << '\n';
+    }
+}
