@@ -18,8 +18,16 @@ public:
         bool pausesGame = false;
     };
 
+    // Which of its buttons the player's actions press (see UIInputActions), as paths below
+    // the panel's object; null where the panel has none and the panel under it is asked.
+    struct ActionButtons {
+        const char* back = nullptr;
+        const char* primary = nullptr;
+    };
+
     UIPanel() = default;
-    explicit UIPanel(WhileShown whileShown) : m_whileShown(whileShown) {}
+    UIPanel(WhileShown whileShown, ActionButtons buttons)
+        : m_whileShown(whileShown), m_buttons(buttons) {}
     virtual ~UIPanel() = default;
     UIPanel(const UIPanel&) = delete;
     UIPanel& operator=(const UIPanel&) = delete;
@@ -37,9 +45,11 @@ public:
 
     void Init(engine::Ref<engine::GameObject> panelTran);
     const WhileShown& Effects() const { return m_whileShown; }
+    const ActionButtons& Buttons() const { return m_buttons; }
 
     engine::Ref<engine::GameObject> PanelTran;
 
 private:
     WhileShown m_whileShown;
+    ActionButtons m_buttons;
 };

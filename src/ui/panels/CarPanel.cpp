@@ -33,7 +33,7 @@ const CarPanel::Slot CarPanel::kSlots[2] = {
 };
 
 void CarPanel::InitData() {
-    btn_close = Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Close");
+    btn_close = Helper::FindChild<engine::Button>(PanelTran.Get(), kCloseButton);
     btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
     for (const Slot& slot : kSlots) FindSlot(slot);
     InitCarData(CharacterManager::Instance()->CarDataList());

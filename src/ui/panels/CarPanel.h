@@ -13,7 +13,8 @@
 class CarPanel : public UIPanelWithFields {
 public:
     CarPanel()
-        : UIPanelWithFields(::UIPanelType::CAR, UIPaneLLayerType::MIDDLE, {.hidesRunner = true}) {}
+        : UIPanelWithFields(::UIPanelType::CAR, UIPaneLLayerType::MIDDLE, {.hidesRunner = true},
+                            {.back = kCloseButton}) {}
 
     void InitData() override;
     void ClearData() override {}
@@ -22,6 +23,8 @@ public:
     void ShowAdToAddCoin();
 
 private:
+    static constexpr const char* kCloseButton = "BG/Button-Close";
+
     // One slot: the car it shows, its group below the panel root, and the fields that hold
     // its widgets. Both slots are found, filled and wired by the same code.
     struct Slot {

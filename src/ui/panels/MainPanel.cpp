@@ -37,7 +37,7 @@ void MainPanel::InitData() {
 
 void MainPanel::GetUIComponents() {
     engine::GameObject* root = PanelTran.Get();
-    btn_pause = Helper::FindChild<engine::Button>(root, "BG/Button-Pause");
+    btn_pause = Helper::FindChild<engine::Button>(root, kPauseButton);
     // The setting and auto buttons are in the template but do nothing in this game.
     btn_setting = Helper::FindChild<engine::Button>(root, "BG/Button-Setting");
     btn_setting->gameObject().SetActive(false);
@@ -49,8 +49,7 @@ void MainPanel::GetUIComponents() {
     btn_run = Helper::FindChild<engine::Button>(root, "BG/Button-Run");
     slider_sprint = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Sprint");
     slider_stamina = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Stamina");
-    btn_clickAddSpeed =
-        Helper::FindChild<engine::Button>(root, "BG/Empty-Character/Button-ClickAddSpeed");
+    btn_clickAddSpeed = Helper::FindChild<engine::Button>(root, kSpeedButton);
     text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Button-RemainCoin/Text-RemainCoin");
     btn_remainCoin = Helper::FindChild<engine::Button>(root, "BG/Button-RemainCoin");
     btn_remainCoin->AddListener([this] { ShowUItoAddCoin(); });

@@ -14,7 +14,10 @@
 // coin offer and the challenge offer. Everything it shows arrives on the bus.
 class MainPanel : public UIPanelWithFields {
 public:
-    MainPanel() : UIPanelWithFields(::UIPanelType::MAIN, UIPaneLLayerType::BOTTOM) {}
+    // Back pauses the game; Primary taps for speed.
+    MainPanel()
+        : UIPanelWithFields(::UIPanelType::MAIN, UIPaneLLayerType::BOTTOM, {},
+                            {.back = kPauseButton, .primary = kSpeedButton}) {}
 
     void Show() override;
     void Hide() override;
@@ -33,6 +36,9 @@ public:
     void ChangedRemainCoin(int coin);
 
 private:
+    static constexpr const char* kPauseButton = "BG/Button-Pause";
+    static constexpr const char* kSpeedButton = "BG/Empty-Character/Button-ClickAddSpeed";
+
     ::CharacterData* characterData = nullptr;
     engine::Ref<engine::Button> btn_setting;
     engine::Ref<engine::Button> btn_auto;

@@ -10,7 +10,7 @@
 void MessagePanel::InitData() {
     text_message = Helper::FindChild<engine::Text>(PanelTran.Get(), "BG/Text-Message");
     btn_confirm = Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Confirm");
-    btn_cancel = Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Cancel");
+    btn_cancel = Helper::FindChild<engine::Button>(PanelTran.Get(), kCancelButton);
     EventManager::Instance()->AddEvent(
         EventType::SHOWMESSAGE,
         MyAction<std::string, MyAction<>, MyAction<>>::Bind<&MessagePanel::ShowMessage>(this));

@@ -13,12 +13,15 @@ class MessagePanel : public UIPanelWithFields {
 public:
     // It lies over any screen without pausing it.
     MessagePanel()
-        : UIPanelWithFields(::UIPanelType::MESSAGE, UIPaneLLayerType::TOP, {.hidesRunner = true}) {}
+        : UIPanelWithFields(::UIPanelType::MESSAGE, UIPaneLLayerType::TOP, {.hidesRunner = true},
+                            {.back = kCancelButton}) {}
 
     void InitData() override;
     void ClearData() override {}
 
 private:
+    static constexpr const char* kCancelButton = "BG/Button-Cancel";
+
     void ShowMessage(std::string msg, MyAction<> confirm, MyAction<> cancel);
 
     engine::Ref<engine::Text> text_message;

@@ -9,7 +9,7 @@ void PausePanel::InitData() {
     Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Confirm")->AddListener([] {
         GameManager::Instance()->ExitGame();
     });
-    Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Cancel")->AddListener([] {
+    Helper::FindChild<engine::Button>(PanelTran.Get(), kCancelButton)->AddListener([] {
         UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN);
     });
 }

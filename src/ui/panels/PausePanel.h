@@ -8,8 +8,11 @@ class PausePanel : public UIPanelWithFields {
 public:
     PausePanel()
         : UIPanelWithFields(::UIPanelType::PAUSE, UIPaneLLayerType::MIDDLE,
-                            {.hidesRunner = true, .pausesGame = true}) {}
+                            {.hidesRunner = true, .pausesGame = true}, {.back = kCancelButton}) {}
 
     void InitData() override;
     void ClearData() override {}
+
+private:
+    static constexpr const char* kCancelButton = "BG/Button-Cancel";
 };

@@ -34,7 +34,7 @@ void RunPanel::GetComponents() {
     btn_abandon = Helper::FindChild<engine::Button>(root, "BG/Button-Abandon");
     text_distance = Helper::FindChild<engine::Text>(root, "BG/Text-Challenge/Text-Distance");
     text_timer = Helper::FindChild<engine::Text>(root, "BG/Image-Timer/Text-Timer");
-    btn_clickToSpeedUp = Helper::FindChild<engine::Button>(root, "BG/Button-ClickToSpeedUp");
+    btn_clickToSpeedUp = Helper::FindChild<engine::Button>(root, kSpeedButton);
     img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
     img_fireEffect->gameObject().SetActive(false);
     img_car = Helper::FindChild<engine::Image>(root, "BG/Image-Car");

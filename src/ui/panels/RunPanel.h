@@ -13,7 +13,10 @@
 // down, shows the gauges and the fire effect, and offers a give-up button.
 class RunPanel : public UIPanelWithFields {
 public:
-    RunPanel() : UIPanelWithFields(::UIPanelType::RUN, UIPaneLLayerType::BOTTOM) {}
+    // Primary taps for speed; Back has nothing to close here.
+    RunPanel()
+        : UIPanelWithFields(::UIPanelType::RUN, UIPaneLLayerType::BOTTOM, {},
+                            {.primary = kSpeedButton}) {}
 
     void Show() override;
     void Hide() override;
@@ -28,6 +31,8 @@ public:
     void HideFireEffect();
 
 private:
+    static constexpr const char* kSpeedButton = "BG/Button-ClickToSpeedUp";
+
     void ChangedTimeCount(float seconds);
     void ChangedDistance(float distance);
 

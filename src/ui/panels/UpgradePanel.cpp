@@ -23,7 +23,7 @@ std::string LevelText(int level) {
 // lets the panel be built before the game manager has filled in its fields.
 UpgradePanel::UpgradePanel()
     : UIPanelWithFields(::UIPanelType::UPGRADE, UIPaneLLayerType::MIDDLE,
-                        {.hidesRunner = true, .pausesGame = true}),
+                        {.hidesRunner = true, .pausesGame = true}, {.back = kCloseButton}),
       eventManager(EventManager::Instance()),
       characterMgr(CharacterManager::Instance()) {}
 
@@ -89,7 +89,7 @@ void UpgradePanel::InitData() {
     text_SprintAdd->SetText(
         std::string("+").append(NumberFormat::Int(config.Sprint_Init_LevelAdd())).append("%"));
 
-    btn_close = Helper::FindChild<engine::Button>(root, "BG/Button-Close");
+    btn_close = Helper::FindChild<engine::Button>(root, kCloseButton);
     btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
     text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Empty-RemainCoin/Text-RemainCoin");
     eventManager->AddEvent(EventType::DYNAMIC_COIN,

@@ -20,6 +20,8 @@ public:
     void ClearData() override {}
 
 private:
+    static constexpr const char* kCloseButton = "BG/Button-Close";
+
     // The five refresh handlers share this: the panel and the player's data as it was when
     // the panel was set up.
     struct RefreshState {
