@@ -157,6 +157,7 @@ void SimDriver::Execute(const std::string& raw) {
         Error(command + ": " + *m_ended);
         return;
     }
+    if (m_observer && command != "repeat") m_observer(line);
     RunCommand(command, rest);
     NoticeTheEnd();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ public:
     // Runs every line; true when no expectation failed.
     bool Run(std::istream& script);
     void RunLine(const std::string& line);
+    // Told every command just before it runs, each round of a `repeat` included.
+    void ObserveCommands(std::function<void(const std::string& command)> observer) {
+        m_observer = std::move(observer);
+    }
     int FailedExpectations() const { return m_failedExpectations; }
 
 private:
@@ -67,6 +72,7 @@ private:
     int m_blockLine = 0;
     int m_blockDepth = 0;
     std::vector<NumberedLine> m_blockLines;
+    std::function<void(const std::string& command)> m_observer;
     // Why game commands are refused: the application was closed or has ended.
     std::optional<std::string> m_ended;
     std::size_t m_callsSeen = 0;

@@ -26,16 +26,23 @@ constexpr const char* kUsage =
     "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n"
     "  --story           tell each state in words (what was pressed, what changed), not JSON\n";
 
-// Runs the script line by line and tells what the driver prints instead of printing it.
+// Runs the script line by line and tells what the driver prints instead of printing it. The
+// story hears each command as the driver runs it, so the rounds of a `repeat` count too.
 bool RunAsStory(app::SimDriver& driver, std::ostringstream& printed, std::istream& script) {
     app::SimStory story(std::cout);
-    std::string line;
-    while (std::getline(script, line)) {
-        story.Command(line);
-        driver.RunLine(line);
+    const auto tellPrinted = [&] {
         std::istringstream lines(printed.str());
         printed.str("");
         for (std::string out; std::getline(lines, out);) story.Printed(out);
+    };
+    driver.ObserveCommands([&](const std::string& command) {
+        tellPrinted();
+        story.Command(command);
+    });
+    std::string line;
+    while (std::getline(script, line)) {
+        driver.RunLine(line);
+        tellPrinted();
     }
     return driver.FailedExpectations() == 0;
 }

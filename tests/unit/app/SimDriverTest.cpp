@@ -123,4 +123,18 @@ TEST_F(SimDriverTest, AfterTheGameQuitsOnlyLookingIsLeft) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// Whoever watches the commands (the story told by --story) hears every round of a repeat,
+// each command as it runs, and never the repeat line itself or a comment.
+TEST_F(SimDriverTest, AnObserverHearsEveryRoundOfARepeat) {
+    std::vector<std::string> heard;
+    driver.ObserveCommands([&](const std::string& command) { heard.push_back(command); });
+    Run("repeat 2\n"
+        "    # two frames a round\n"
+        "    repeat 2 frame 0.1\n"
+        "    state\n"
+        "end\n");
+    EXPECT_EQ(heard, (std::vector<std::string>{"frame 0.1", "frame 0.1", "    state", "frame 0.1",
+                                               "frame 0.1", "    state"}));
+}
+
 }  // namespace
