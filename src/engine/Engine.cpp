@@ -35,6 +35,9 @@ Engine::~Engine() {
     m_world.DestroyUnkept();
     for (const auto& root : m_world.Roots()) World::Destroy(root.get());
     m_world.FlushDestroyed();
+    // An answer still on its way was meant for this game's objects: a game started after
+    // this one must not receive it (a late "Reward" would pay a reward nobody asked it for).
+    Android::Messages().TakeAll();
     g_current = m_previous;
 }
 

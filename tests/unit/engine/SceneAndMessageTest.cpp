@@ -99,6 +99,19 @@ TEST_F(SceneAndMessageTest, MessagesReachOnlyRegisteredOperations) {
     EXPECT_EQ(problems.size(), 2u);
 }
 
+// An answer that arrives after its game ended is not delivered to the next game.
+TEST_F(SceneAndMessageTest, AMessageForAnEndedGameNeverReachesTheNext) {
+    {
+        engine::Engine first(assets.Options());
+        engine::GameObject::Create("AdEmpty")->AddComponent<Host>();
+        engine::Android::Messages().Post({"AdEmpty", "Answer", "Reward"});
+    }
+    engine::Engine second(assets.Options());
+    Host& host = engine::GameObject::Create("AdEmpty")->AddComponent<Host>();
+    second.Step(0.016f);
+    EXPECT_TRUE(host.received.empty());
+}
+
 TEST_F(SceneAndMessageTest, ANonLoopingSoundEndsWhenItsClipDoes) {
     engine::Engine engine(assets.Options());
     auto& source = engine::GameObject::Create("audio")->AddComponent<engine::AudioSource>();
