@@ -124,11 +124,11 @@ void AdOverlay::AddOne(DrawList& list, Kind kind, double secondsLeft, bool topmo
         }
         case Kind::Interstitial:
             captions.title = "插屏广告";
-            captions.subtitle = "（桌面版的模拟广告）";
+            captions.subtitle = "（" + m_ads.Note() + "）";
             break;
         case Kind::Native:
             captions.title = "原生广告";
-            captions.subtitle = "桌面版的模拟广告";
+            captions.subtitle = m_ads.Note();
             break;
     }
 

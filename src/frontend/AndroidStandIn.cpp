@@ -1,6 +1,7 @@
 #include "frontend/AndroidStandIn.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/Android.h"
 #include "engine/Engine.h"
@@ -8,7 +9,8 @@
 
 namespace frontend {
 
-AndroidStandIn::AndroidStandIn(double rewardSeconds) : m_rewardSeconds(rewardSeconds) {}
+AndroidStandIn::AndroidStandIn(double rewardSeconds, std::string note)
+    : m_rewardSeconds(rewardSeconds), m_note(std::move(note)) {}
 
 void AndroidStandIn::Report(const std::string& line) const {
     if (m_reporter) {

@@ -31,7 +31,11 @@ public:
     static constexpr const char* kRewardTarget = "AdEmpty";
     static constexpr const char* kRewardOperation = "ReceiveRewardFromAndroid";
 
-    explicit AndroidStandIn(double rewardSeconds = 3.0);
+    // What a simulated advertisement says it is, on the desktop; another device (a browser
+    // page) gives its own wording.
+    static constexpr const char* kDesktopNote = "桌面版的模拟广告";
+
+    explicit AndroidStandIn(double rewardSeconds = 3.0, std::string note = kDesktopNote);
 
     void CallActivity(std::string_view method, const std::vector<std::string>& args) override;
 
@@ -49,6 +53,8 @@ public:
     // The whole seconds still shown on a rewarded advertisement's countdown (3, 2, 1).
     int CountdownShown() const;
     double RewardSeconds() const { return m_rewardSeconds; }
+    // The line under a simulated advertisement's title, so nobody takes it for a real one.
+    const std::string& Note() const { return m_note; }
 
     // Where the calls are reported; stderr by default (through engine::Log::Problem).
     void SetReporter(std::function<void(const std::string&)> reporter) {
@@ -61,6 +67,7 @@ private:
     void Answer(const std::string& text);
 
     double m_rewardSeconds;
+    std::string m_note;
     std::deque<Overlay> m_fullScreen;
     bool m_native = false;
     Overlay m_nativeOverlay{AdKind::Native, 0};

@@ -9,6 +9,8 @@
 
 #include "engine/Android.h"
 #include "engine/Engine.h"
+#include "frontend/AdOverlay.h"
+#include "frontend/DrawList.h"
 
 namespace {
 
@@ -111,6 +113,34 @@ TEST_F(AndroidStandInTest, QuitEndsTheProgramAndOtherCallsAreOnlyReported) {
     EXPECT_EQ(reported.size(), 7u);
     EXPECT_EQ(reported.front(), "android: ADShowBanner");
     EXPECT_TRUE(Answers().empty());
+}
+
+// The simulated advertisements say where they are simulated: the desktop's own words unless the
+// device gives its own.
+TEST_F(AndroidStandInTest, TheOverlaySaysOnWhichDeviceTheAdvertisementIsSimulated) {
+    auto captions = [](frontend::AndroidStandIn& ads) {
+        frontend::AdOverlay overlay{ads};
+        frontend::DrawList list;
+        overlay.AddTo(list);
+        std::vector<std::string> texts;
+        for (const frontend::DrawItem& item : list.Items()) {
+            if (item.kind == frontend::DrawItem::Kind::Label) texts.push_back(*item.text);
+        }
+        return texts;
+    };
+    frontend::AndroidStandIn web{3.0, "网页版的模拟广告"};
+    for (frontend::AndroidStandIn* ads : {&side, &web}) {
+        ads->SetReporter([](const std::string&) {});
+        ads->CallActivity("ADShowNative", {});
+        ads->CallActivity("ADShowChaPing", {});
+    }
+    // The interstitial over the native card: the card's captions come first.
+    EXPECT_EQ(captions(side),
+              (std::vector<std::string>{"原生广告", "桌面版的模拟广告", "关闭", "广告", "插屏广告",
+                                        "（桌面版的模拟广告）", "关闭"}));
+    EXPECT_EQ(captions(web),
+              (std::vector<std::string>{"原生广告", "网页版的模拟广告", "关闭", "广告", "插屏广告",
+                                        "（网页版的模拟广告）", "关闭"}));
 }
 
 }  // namespace
