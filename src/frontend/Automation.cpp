@@ -95,20 +95,28 @@ void Automation::BeforeFrame(const Context& context) {
     }
 }
 
-std::optional<engine::Rect> Automation::TargetRect(const std::string& target,
-                                                   const Context& context, int line) {
+std::optional<engine::Rect> Automation::ShownRect(const engine::World& world,
+                                                  const AdOverlay& overlay,
+                                                  const std::string& target, std::string& error) {
     if (target == "ad:close") {
-        std::optional<engine::Rect> close = context.overlay.CloseButton();
-        if (!close) Error(line, "no advertisement is shown");
+        std::optional<engine::Rect> close = overlay.CloseButton();
+        if (!close) error = "no advertisement is shown";
         return close;
     }
-    engine::GameObject* object = Shown(context.world, target);
+    engine::GameObject* object = Shown(world, target);
     if (!object) {
-        Error(line,
-              (FindByPath(context.world, target) ? "not shown: " : "no such object: ") + target);
+        error = (FindByPath(world, target) ? "not shown: " : "no such object: ") + target;
         return std::nullopt;
     }
     return SceneCollector::RectOf(*object);
+}
+
+std::optional<engine::Rect> Automation::TargetRect(const std::string& target,
+                                                   const Context& context, int line) {
+    std::string error;
+    std::optional<engine::Rect> rect = ShownRect(context.world, context.overlay, target, error);
+    if (!rect) Error(line, error);
+    return rect;
 }
 
 // A press and a release where a player's mouse would be: on a whole output pixel.

@@ -41,6 +41,12 @@ public:
     };
 
     static std::optional<Automation> Load(const std::filesystem::path& file, std::string& error);
+    // Where a target (an object's path, or ad:close) is shown, in logical pixels: what `click`
+    // and `rect` act on, and what a test driving a device finds its buttons with. Nothing, with
+    // `error` saying why, when it is not shown.
+    static std::optional<engine::Rect> ShownRect(const engine::World& world,
+                                                 const AdOverlay& overlay,
+                                                 const std::string& target, std::string& error);
 
     // Runs commands until one waits for frames; their events join the frame's events.
     void BeforeFrame(const Context& context);
