@@ -1,38 +1,82 @@
 // tapdash in a browser page: the same game code and scene data as the desktop game and
-// tapdash-sim, compiled to WebAssembly. The page (site/tapdash-page.js) loads it and talks to
-// it through the functions exported below.
-//
-// For now the game runs headless on the page's animation frames: nothing is drawn or heard
-// yet, but it boots, plays, keeps its progress in localStorage and answers state() exactly as
-// tapdash-sim does.
+// tapdash-sim, compiled to WebAssembly, drawn on the page's canvas, heard through Web Audio and
+// played by touch, mouse and keys. The page (site/tapdash-page.js) starts it, hands it the
+// browser's events through the functions exported below, and shows the ended screen when the
+// game quits.
 #include <emscripten.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AppSetup.h"
 #include "app/SimState.h"
+#include "engine/Android.h"
 #include "engine/Engine.h"
-#include "platform/web/LocalStoragePreferenceStore.h"
+#include "frontend/AndroidStandIn.h"
+#include "frontend/Automation.h"
+#include "frontend/FrontEnd.h"
+#include "platform/web/WebBackend.h"
 
 namespace {
 
 // The data package (tapdash.data) puts the game's assets here.
 constexpr const char* kAssetRoot = "/assets";
-// A frame that took longer (a busy phone, a tab brought back) counts as this long, as on the
-// desktop, so the character never jumps.
-constexpr double kLongestFrame = 0.1;
+// What the simulated advertisements say they are, in the browser.
+constexpr const char* kWebAdNote = "网页版的模拟广告";
 
-std::unique_ptr<engine::Engine> g_engine;
-double g_previousFrameMs = 0;
+// Everything the page's animation frames drive, alive until the page goes.
+struct Game {
+    std::unique_ptr<web::WebBackend> backend;
+    std::shared_ptr<engine::PreferenceStore> store;
+    std::shared_ptr<frontend::AndroidStandIn> android;
+    std::unique_ptr<engine::Engine> engine;
+    std::unique_ptr<frontend::FrontEnd> frontEnd;
+    bool ended = false;
+};
+
+Game* g_game = nullptr;
+
+// The data package's files of these kinds: pictures and sounds are decoded before the game
+// first shows or plays them.
+std::vector<std::filesystem::path> FilesInPackage(const std::vector<std::string>& extensions) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::path(kAssetRoot) / "Resources";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file() &&
+            std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
+            files.push_back(entry.path());
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The game quit (ADShowQuit): its quit handlers save, and the page shows that it has ended.
+// A page cannot close itself.
+void EndGame() {
+    if (g_game->ended) return;
+    g_game->ended = true;
+    emscripten_cancel_main_loop();
+    g_game->frontEnd->Finish();
+    g_game->store->Flush();
+    EM_ASM({
+        if (Module.onGameEnded) Module.onGameEnded();
+    });
+}
 
 void Frame() {
-    const double now = emscripten_get_now();
-    const double seconds = std::clamp((now - g_previousFrameMs) / 1000.0, 0.0, kLongestFrame);
-    g_previousFrameMs = now;
-    const bool first = g_engine->frameCount == 0;
-    g_engine->Step(static_cast<float>(seconds));
+    if (g_game->ended) return;
+    const bool first = g_game->frontEnd->Frames() == 0;
+    if (!g_game->frontEnd->RunFrame()) return EndGame();
     if (first) {
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
@@ -47,30 +91,85 @@ extern "C" {
 // The same JSON object as tapdash-sim's `state` line; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tapdash_state() {
     static std::string text;
-    text = g_engine ? app::BuildState().dump() : "null";
+    text = g_game ? app::BuildState().dump() : "null";
     return text.c_str();
 }
 
-// The page was hidden (1) or shown again (0). On a phone a hidden page is the application in
-// the background, and it may be killed without another word: the game saves now.
+// Where a target (an object's path such as "UICanvas/Panel-Start/Button-Start", or ad:close)
+// is shown, in the canvas's pixels, as {"x", "y", "w", "h"}; {"error"} when it is not shown.
+// For tests, which touch the game where it draws its buttons.
+EMSCRIPTEN_KEEPALIVE const char* tapdash_rect(const char* target) {
+    static std::string text;
+    nlohmann::json answer;
+    std::string error = "the game is not running";
+    std::optional<engine::Rect> rect;
+    if (g_game && !g_game->ended) {
+        rect = frontend::Automation::ShownRect(g_game->engine->GetWorld(),
+                                               g_game->frontEnd->Overlay(), target, error);
+    }
+    if (rect) {
+        const frontend::PixelRect pixels = g_game->frontEnd->CurrentViewport().ToPixels(*rect);
+        answer = {{"x", pixels.x}, {"y", pixels.y}, {"w", pixels.w}, {"h", pixels.h}};
+    } else {
+        answer = {{"error", error}};
+    }
+    text = answer.dump();
+    return text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void tapdash_pointer(int phase, int device, int id, float x, float y) {
+    if (!g_game) return;
+    g_game->backend->Pointer(static_cast<web::WebBackend::PointerPhase>(phase),
+                             static_cast<web::WebBackend::PointerDevice>(device), id, x, y);
+}
+
+// action: 0 Primary, 1 Back.
+EMSCRIPTEN_KEEPALIVE void tapdash_action(int down, int action) {
+    if (!g_game) return;
+    g_game->backend->Action(down != 0,
+                            action == 1 ? engine::InputAction::Back : engine::InputAction::Primary);
+}
+
+EMSCRIPTEN_KEEPALIVE void tapdash_focus_lost() {
+    if (g_game) g_game->backend->FocusLost();
+}
+
+// The page was hidden (1) or shown again (0). A hidden page gets no more animation frames and
+// may be killed without another word, so the frame that sends the game to the background (it
+// saves there) runs at once.
 EMSCRIPTEN_KEEPALIVE void tapdash_page_hidden(int hidden) {
-    if (g_engine) g_engine->NotifyApplicationPause(hidden != 0);
+    if (!g_game || g_game->ended) return;
+    g_game->backend->PageHidden(hidden != 0);
+    if (hidden) Frame();
 }
 
 }  // extern "C"
 
 int main() {
+    auto game = std::make_unique<Game>();
+    game->backend = std::make_unique<web::WebBackend>();
+    std::string error;
+    game->store = game->backend->OpenProgressStore(error);
+    game->android = std::make_shared<frontend::AndroidStandIn>(3.0, kWebAdNote);
+    // What the game asks of the phone's side is worth a line in the console, not a warning.
+    game->android->SetReporter([](const std::string& line) { std::cout << line << std::endl; });
+    engine::Android::SetBridge(game->android);
+
     engine::EngineOptions options;
     options.assetRoots = {kAssetRoot};
-    options.preferences = std::make_shared<LocalStoragePreferenceStore>();
-    g_engine = app::StartGame(std::move(options));
-    if (!g_engine) {
+    options.preferences = game->store;
+    game->engine = app::StartGame(std::move(options));
+    if (!game->engine) {
         EM_ASM({
             if (Module.onGameFailed) Module.onGameFailed();
         });
         return 2;
     }
-    g_previousFrameMs = emscripten_get_now();
+    game->frontEnd = std::make_unique<frontend::FrontEnd>(
+        *game->backend, *game->engine, *game->android, frontend::FrontEndOptions{});
+    game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));
+    if (web::WebAudio* sound = game->backend->Sound()) sound->Preload(FilesInPackage({".wav"}));
+    g_game = game.release();
     // 0 frames a second: on the browser's animation frames. Returning from main leaves the
     // game running.
     emscripten_set_main_loop(Frame, 0, false);

@@ -1,7 +1,8 @@
 // The page around the game: it fits the canvas to the screen, keeps the browser's own gestures
-// away from the player's fingers, starts the WebAssembly game, tells it when the page is
-// hidden, registers the service worker that keeps the game playable offline, and offers
-// window.tapdash for tests and automation.
+// away from the player's fingers, starts the WebAssembly game with the page's drawing, sound
+// and input (tapdash-canvas.js, tapdash-text.js, tapdash-sound.js, tapdash-input.js), tells it
+// when the page is hidden, shows the ended screen when the game quits, registers the service
+// worker that keeps the game playable offline, and offers window.tapdash for tests.
 (function () {
   "use strict";
 
@@ -30,6 +31,7 @@
   }
   fitCanvas();
   window.addEventListener("resize", fitCanvas);
+  window.addEventListener("orientationchange", fitCanvas);
   // A change of zoom or a move to another screen changes the ratio without resizing.
   (function watchRatio() {
     matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)")
@@ -45,38 +47,102 @@
   document.addEventListener("touchmove", refuse, { passive: false });
   document.addEventListener("gesturestart", refuse);
 
+  // The font starts loading now, beside the game's own download.
+  const text = new TapdashText("fonts/tapdash-cjk.woff2");
+  const video = new TapdashCanvas(canvas, text);
+  const sound = TapdashSound.create();
+
   const tapdash = {
-    // True once the game has played its first frame; false again never.
+    // True once the game has played its first frame.
     ready: false,
+    // True once a frame has shown everything in it (every picture decoded, every label drawn).
+    drawn: false,
     // True when the game's data could not be read and it did not start.
     failed: false,
+    // True once the game has quit (its ended screen is shown).
+    ended: false,
     // The same JSON object as tapdash-sim's `state` line (null before the game runs).
     state: function () { return null; },
+    // Where the game shows a target (an object's path, or "ad:close"), in the page's CSS
+    // pixels: { x, y, width, height }. Throws when it is not shown.
+    rect: function () { throw new Error("the game is not running yet"); },
+    // What sounds: the audio context's state and each busy channel (null without sound).
+    sound: function () { return sound ? sound.report() : null; },
   };
   window.tapdash = tapdash;
+
+  function showEnded() {
+    const ended = document.createElement("div");
+    ended.id = "ended";
+    const title = document.createElement("p");
+    title.textContent = "游戏已结束";
+    const again = document.createElement("button");
+    again.type = "button";
+    again.textContent = "再玩一次";
+    again.addEventListener("click", function () { location.reload(); });
+    ended.append(title, again);
+    document.body.append(ended);
+    canvas.style.visibility = "hidden";
+    again.focus();
+  }
 
   function connect(game) {
     tapdash.state = function () {
       return JSON.parse(game.UTF8ToString(game._tapdash_state()));
     };
-    // A hidden page is a phone's application in the background: it may be killed without
-    // another word, so the game saves then.
+    tapdash.rect = function (target) {
+      const answer = JSON.parse(game.ccall("tapdash_rect", "string", ["string"], [target]));
+      if (answer.error) throw new Error(answer.error);
+      const box = canvas.getBoundingClientRect();
+      const across = box.width / canvas.width;
+      const down = box.height / canvas.height;
+      return { x: box.left + answer.x * across, y: box.top + answer.y * down,
+               width: answer.w * across, height: answer.h * down };
+    };
+    const input = new TapdashInput(canvas, {
+      pointer: function (phase, device, id, x, y) { game._tapdash_pointer(phase, device, id, x, y); },
+      action: function (down, which) { game._tapdash_action(down ? 1 : 0, which); },
+      focusLost: function () { game._tapdash_focus_lost(); },
+      gesture: function () { if (sound) sound.unlock(); },
+    });
+    // A hidden page is a phone's application in the background: it is silent, and the game
+    // goes to the background (it saves there: a hidden page may be killed without another
+    // word). Shown again, both come back.
+    function hidden() {
+      if (sound) sound.suspend();
+      game._tapdash_page_hidden(1);
+    }
+    function shown() {
+      game._tapdash_page_hidden(0);
+      if (sound && !tapdash.ended) sound.resume();
+    }
     document.addEventListener("visibilitychange", function () {
-      game._tapdash_page_hidden(document.visibilityState === "hidden" ? 1 : 0);
+      if (document.visibilityState === "hidden") hidden(); else shown();
     });
-    window.addEventListener("pagehide", function () { game._tapdash_page_hidden(1); });
-    window.addEventListener("pageshow", function (event) {
-      if (event.persisted) game._tapdash_page_hidden(0);
-    });
+    window.addEventListener("pagehide", hidden);
+    window.addEventListener("pageshow", function (event) { if (event.persisted) shown(); });
+    tapdash.stopInput = function () { input.stop(); };
   }
 
   createTapdash({
     canvas: canvas,
+    tapdashVideo: video,
+    tapdashSound: sound,
     onRuntimeInitialized: function () { connect(this); },
     onFirstFrame: function () {
       performance.mark("tapdash-first-frame");
       tapdash.ready = true;
       window.dispatchEvent(new Event("tapdash-ready"));
+    },
+    onFirstCompleteFrame: function () {
+      performance.mark("tapdash-first-complete-frame");
+      tapdash.drawn = true;
+    },
+    onGameEnded: function () {
+      tapdash.ended = true;
+      if (tapdash.stopInput) tapdash.stopInput();
+      if (sound) sound.end();
+      showEnded();
     },
     onGameFailed: function () { tapdash.failed = true; },
   });

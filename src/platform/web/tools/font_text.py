@@ -2,9 +2,10 @@
 """font_text.py OUT FILE...: writes to OUT every character the game can show, for the font
 subset the web page ships.
 
-From templates and scenes (.json): every character of every "text" value. From C++ sources:
-every character of each string literal that holds a non-ASCII character (the game's Chinese
-texts, with the digits and signs written beside them). Always: ASCII digits, punctuation and
+From templates and scenes (.json): every character of every "text" value. From C++ sources
+and the page's scripts: every character of each double-quoted string literal that holds a
+non-ASCII character (the game's Chinese texts, with the digits and signs written beside them,
+and the page's own, such as its ended screen). Always: ASCII digits, punctuation and
 the space, which numbers and counters need.
 """
 import json

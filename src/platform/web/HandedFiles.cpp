@@ -1,0 +1,27 @@
+#include "platform/web/HandedFiles.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/Log.h"
+
+namespace web {
+
+int HandedFiles::HandleOf(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    if (auto found = m_handles.find(name); found != m_handles.end()) return found->second;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    int handle = kUnreadable;
+    if (!in.bad() && !bytes.empty()) {
+        handle = m_hand(reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()), name.c_str());
+    } else {
+        engine::Log::Problem(name + ": " + m_what + " cannot be read; left out");
+    }
+    // A failure is kept too: said once, not tried again every frame.
+    m_handles[name] = handle;
+    return handle;
+}
+
+}  // namespace web

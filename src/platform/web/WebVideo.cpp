@@ -1,0 +1,168 @@
+#include "platform/web/WebVideo.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+namespace web {
+namespace {
+
+// What the page answers about a picture or a texture (see site/tapdash-canvas.js).
+constexpr int kPending = 0;
+constexpr int kFailed = -1;
+
+// Colours cross as one number: 0xRRGGBBAA.
+unsigned Packed(engine::Color color) {
+    return static_cast<unsigned>(color.r) << 24 | static_cast<unsigned>(color.g) << 16 |
+           static_cast<unsigned>(color.b) << 8 | static_cast<unsigned>(color.a);
+}
+
+int AlignCode(engine::TextAlign align) {
+    switch (align) {
+        case engine::TextAlign::Left: return 0;
+        case engine::TextAlign::Center: return 1;
+        case engine::TextAlign::Right: return 2;
+    }
+    return 1;
+}
+
+// clang-format off
+EM_JS(int, tapdash_canvas_width, (), { return Module.tapdashVideo.outputWidth(); });
+EM_JS(int, tapdash_canvas_height, (), { return Module.tapdashVideo.outputHeight(); });
+EM_JS(int, tapdash_page_is_hidden, (), { return document.hidden ? 1 : 0; });
+
+EM_JS(int, tapdash_add_picture, (const unsigned char* bytes, int length, const char* file), {
+    return Module.tapdashVideo.addPicture(HEAPU8.slice(bytes, bytes + length), UTF8ToString(file));
+});
+// The answers' sizes go to `size` (two ints).
+EM_JS(int, tapdash_picture_size, (int picture, int* size), {
+    const answer = Module.tapdashVideo.pictureSize(picture);
+    HEAP32[size >> 2] = answer.width;
+    HEAP32[(size >> 2) + 1] = answer.height;
+    return answer.state;
+});
+EM_JS(int, tapdash_picture_texture, (int picture, int width, int height, int* size), {
+    const answer = Module.tapdashVideo.makePicture(picture, width, height);
+    HEAP32[size >> 2] = answer.width;
+    HEAP32[(size >> 2) + 1] = answer.height;
+    return answer.texture;
+});
+EM_JS(int, tapdash_text_texture, (const char* text, int pixelSize, int wrapWidth, unsigned color,
+                                  unsigned outline, int bold, int align, int replacing, int* size), {
+    const answer = Module.tapdashVideo.makeText(UTF8ToString(text), {
+        pixelSize: pixelSize, wrapWidth: wrapWidth, color: color >>> 0, outline: outline >>> 0,
+        bold: bold !== 0, align: align,
+    }, replacing);
+    HEAP32[size >> 2] = answer.width;
+    HEAP32[(size >> 2) + 1] = answer.height;
+    return answer.texture;
+});
+EM_JS(void, tapdash_destroy_texture, (int texture), { Module.tapdashVideo.destroy(texture); });
+EM_JS(void, tapdash_begin_frame, (int x, int y, int width, int height), {
+    Module.tapdashVideo.beginFrame(x, y, width, height);
+});
+EM_JS(void, tapdash_fill, (int x, int y, int width, int height, unsigned color), {
+    Module.tapdashVideo.fill(x, y, width, height, color >>> 0);
+});
+EM_JS(void, tapdash_draw, (int texture, int sx, int sy, int sw, int sh, int x, int y, int width,
+                           int height, unsigned tint), {
+    Module.tapdashVideo.draw(texture, sx, sy, sw, sh, x, y, width, height, tint >>> 0);
+});
+EM_JS(void, tapdash_first_complete_frame, (), {
+    if (Module.onFirstCompleteFrame) Module.onFirstCompleteFrame();
+});
+// clang-format on
+
+frontend::TextureAnswer TextureOf(int texture, const int size[2]) {
+    if (texture == kPending) return frontend::TextureAnswer{frontend::Readiness::Pending};
+    if (texture == kFailed) return frontend::TextureAnswer{};
+    return frontend::TextureAnswer{frontend::Readiness::Ready,
+                                   static_cast<frontend::TextureId>(texture), size[0], size[1]};
+}
+
+}  // namespace
+
+WebVideo::WebVideo() : m_pictures(tapdash_add_picture, "picture") {}
+
+int WebVideo::OutputWidth() const {
+    return tapdash_canvas_width();
+}
+
+int WebVideo::OutputHeight() const {
+    return tapdash_canvas_height();
+}
+
+bool WebVideo::Minimized() const {
+    return tapdash_page_is_hidden() != 0;
+}
+
+void WebVideo::PreloadAfterFirstCompleteFrame(std::vector<std::filesystem::path> pictures) {
+    m_preload = std::move(pictures);
+}
+
+frontend::SizeAnswer WebVideo::PictureSize(const engine::Sprite& picture) {
+    const int handle = m_pictures.HandleOf(picture.File());
+    if (handle == HandedFiles::kUnreadable) return frontend::SizeAnswer{};
+    int size[2] = {0, 0};
+    const int state = tapdash_picture_size(handle, size);
+    if (state == kPending) return Counted(frontend::SizeAnswer{frontend::Readiness::Pending});
+    if (state == kFailed) return frontend::SizeAnswer{};
+    return frontend::SizeAnswer{frontend::Readiness::Ready, size[0], size[1]};
+}
+
+frontend::TextureAnswer WebVideo::MakePictureTexture(const engine::Sprite& picture, int width,
+                                                     int height) {
+    const int handle = m_pictures.HandleOf(picture.File());
+    if (handle == HandedFiles::kUnreadable) return frontend::TextureAnswer{};
+    int size[2] = {0, 0};
+    return Counted(TextureOf(tapdash_picture_texture(handle, width, height, size), size));
+}
+
+frontend::TextureAnswer WebVideo::MakeTextTexture(const std::string& text,
+                                                  const frontend::TextStyle& style,
+                                                  frontend::TextureId replacing) {
+    int size[2] = {0, 0};
+    const int texture = tapdash_text_texture(
+        text.c_str(), style.pixelSize, style.wrapWidth, Packed(style.color), Packed(style.outline),
+        style.bold ? 1 : 0, AlignCode(style.align), static_cast<int>(replacing), size);
+    return Counted(TextureOf(texture, size));
+}
+
+void WebVideo::DestroyTexture(frontend::TextureId texture) {
+    if (texture != frontend::kNoTexture) tapdash_destroy_texture(static_cast<int>(texture));
+}
+
+void WebVideo::BeginFrame(const frontend::PixelRect& screen) {
+    m_pendingThisFrame = 0;
+    tapdash_begin_frame(screen.x, screen.y, screen.w, screen.h);
+}
+
+void WebVideo::Fill(const frontend::PixelRect& rect, engine::Color color) {
+    tapdash_fill(rect.x, rect.y, rect.w, rect.h, Packed(color));
+}
+
+void WebVideo::DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
+                           const frontend::PixelRect& target, engine::Color tint) {
+    const frontend::PixelRect whole{0, 0, -1, -1};
+    const frontend::PixelRect& from = source ? *source : whole;
+    tapdash_draw(static_cast<int>(texture), from.x, from.y, from.w, from.h, target.x, target.y,
+                 target.w, target.h, Packed(tint));
+}
+
+bool WebVideo::SaveScreenshot(const std::filesystem::path&, std::string& error) {
+    error =
+        "a page saves no screenshots (the browser takes them: puppeteer, or the browser's "
+        "own tools)";
+    return false;
+}
+
+void WebVideo::Present() {
+    // The browser shows the canvas when the animation frame ends; there is nothing to swap.
+    if (m_completeFrameShown || m_pendingThisFrame > 0) return;
+    m_completeFrameShown = true;
+    tapdash_first_complete_frame();
+    for (const std::filesystem::path& picture : m_preload) m_pictures.HandleOf(picture);
+    m_preload.clear();
+}
+
+}  // namespace web

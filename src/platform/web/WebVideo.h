@@ -1,0 +1,58 @@
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "frontend/VideoSystem.h"
+#include "platform/web/HandedFiles.h"
+
+namespace web {
+
+// Drawing on the page's canvas (id "game") with Canvas 2D, through the page's TapdashCanvas
+// (site/tapdash-canvas.js): pictures decoded by the browser from the data package's SVGs and
+// drawn into a canvas of their own at the size they are shown, labels laid out and drawn in the
+// game's font by TapdashText, tints and transparency applied as they are drawn. Decoding and
+// loading the font take the browser a while: until then the answers are Pending.
+class WebVideo final : public frontend::VideoSystem {
+public:
+    WebVideo();
+
+    // Pictures to decode without being asked, once the first complete frame is shown (the
+    // start screen decodes first), so a later screen does not come up with pictures missing.
+    void PreloadAfterFirstCompleteFrame(std::vector<std::filesystem::path> pictures);
+    // A frame has been presented with everything in it drawn (nothing was Pending).
+    bool FirstCompleteFrameShown() const { return m_completeFrameShown; }
+
+    int OutputWidth() const override;
+    int OutputHeight() const override;
+    double FramePeriod() const override { return 1.0 / 60; }
+    bool Minimized() const override;
+    frontend::SizeAnswer PictureSize(const engine::Sprite& picture) override;
+    frontend::TextureAnswer MakePictureTexture(const engine::Sprite& picture, int width,
+                                               int height) override;
+    frontend::TextureAnswer MakeTextTexture(const std::string& text,
+                                            const frontend::TextStyle& style,
+                                            frontend::TextureId replacing) override;
+    void DestroyTexture(frontend::TextureId texture) override;
+    void BeginFrame(const frontend::PixelRect& screen) override;
+    void Fill(const frontend::PixelRect& rect, engine::Color color) override;
+    void DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
+                     const frontend::PixelRect& target, engine::Color tint) override;
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
+    void Present() override;
+
+private:
+    // Counts what is not ready yet, to know when a frame is complete.
+    template <typename Answer>
+    Answer Counted(Answer answer) {
+        if (answer.state == frontend::Readiness::Pending) ++m_pendingThisFrame;
+        return answer;
+    }
+
+    HandedFiles m_pictures;
+    int m_pendingThisFrame = 0;
+    bool m_completeFrameShown = false;
+    std::vector<std::filesystem::path> m_preload;
+};
+
+}  // namespace web

@@ -1,0 +1,214 @@
+// TapdashCanvas: what the game's WebVideo (src/platform/web/WebVideo.cpp) asks of the page's
+// canvas, with Canvas 2D. Textures are canvases of their own: pictures decoded by the browser
+// from the data package's SVGs and drawn at the size they are shown, and labels drawn by
+// TapdashText. Everything is in the canvas's own pixels.
+//
+// Answers the game reads: a picture's state is 1 when decoded, 0 while decoding, -1 when it
+// cannot be decoded; a texture is its number (from 1), 0 while not ready, -1 when it cannot be
+// made. Colours come as one number, 0xRRGGBBAA.
+"use strict";
+
+class TapdashCanvas {
+  constructor(canvas, text) {
+    this.canvas = canvas;
+    this.context = canvas.getContext("2d", { alpha: false });
+    this.text = text;
+    this.pictures = [];
+    this.waiting = [];
+    this.decoding = null;
+    this.textures = new Map();
+    this.nextTexture = 1;
+    this.colours = new Map();
+  }
+
+  outputWidth() { return this.canvas.width; }
+  outputHeight() { return this.canvas.height; }
+
+  // A picture file's bytes. Answers its handle. The browser decodes it as soon as the game
+  // asks for it; one handed over ahead of time waits its turn, one at a time, so decoding the
+  // whole package never holds up a frame for long.
+  addPicture(bytes, file) {
+    const picture = { file, bytes, state: 0, image: null, width: 0, height: 0 };
+    this.pictures.push(picture);
+    this.waiting.push(picture);
+    this.decodeNextWaiting();
+    return this.pictures.length - 1;
+  }
+
+  decode(picture) {
+    if (picture.image) return;
+    const type = /\.svg$/i.test(picture.file) ? "image/svg+xml" : "image/png";
+    const url = URL.createObjectURL(new Blob([picture.bytes], { type }));
+    picture.bytes = null;
+    picture.image = new Image();
+    const done = (state, problem) => {
+      URL.revokeObjectURL(url);
+      picture.state = state;
+      if (problem) console.warn(`tapdash: ${picture.file}: ${problem}; drawn without it`);
+      if (this.decoding === picture) this.decoding = null;
+      this.decodeNextWaiting();
+    };
+    picture.image.onload = () => {
+      picture.width = picture.image.naturalWidth;
+      picture.height = picture.image.naturalHeight;
+      if (picture.width > 0 && picture.height > 0) done(1); else done(-1, "picture has no size");
+    };
+    picture.image.onerror = () => done(-1, "picture cannot be decoded");
+    picture.image.src = url;
+  }
+
+  // The next picture handed over ahead of time, once the one before it is decoded.
+  decodeNextWaiting() {
+    if (this.decoding) return;
+    while (this.waiting.length > 0) {
+      const next = this.waiting.shift();
+      if (next.image) continue;
+      this.decoding = next;
+      this.decode(next);
+      return;
+    }
+  }
+
+  // The game wants the picture now: it is decoded at once, ahead of the waiting ones.
+  wanted(handle) {
+    const picture = this.pictures[handle];
+    this.decode(picture);
+    return picture;
+  }
+
+  pictureSize(handle) {
+    const picture = this.wanted(handle);
+    return { state: picture.state, width: picture.width, height: picture.height };
+  }
+
+  // The picture drawn to cover width x height pixels in its own proportions: one side exact,
+  // the other as long as the proportions make it (drawing then squeezes it into place, which
+  // keeps it sharp), or exactly that size when the proportions agree.
+  makePicture(handle, width, height) {
+    const picture = this.wanted(handle);
+    if (picture.state !== 1) return { texture: picture.state, width: 0, height: 0 };
+    const byWidth = width / picture.width;
+    const byHeight = height / picture.height;
+    let w = width;
+    let h = height;
+    if (Math.abs(byWidth - byHeight) * Math.max(picture.width, picture.height) >= 1) {
+      if (byWidth > byHeight) {
+        h = Math.max(1, Math.round(picture.height * byWidth));
+      } else {
+        w = Math.max(1, Math.round(picture.width * byHeight));
+      }
+    }
+    const canvas = document.createElement("canvas");
+    canvas.width = w;
+    canvas.height = h;
+    // An SVG is drawn as vectors at this size, not scaled from a bitmap.
+    canvas.getContext("2d").drawImage(picture.image, 0, 0, w, h);
+    return this.keep(canvas);
+  }
+
+  // The text in the style, replacing the texture `replacing` (whose canvas is reused) unless
+  // the font is still loading. A text with nothing to draw makes no texture.
+  makeText(text, style, replacing) {
+    const old = this.textures.get(replacing);
+    const canvas = this.text.draw(text, style, old ? old.canvas : document.createElement("canvas"));
+    if (canvas === null) return { texture: 0, width: 0, height: 0 };
+    if (!canvas) {
+      this.destroy(replacing);
+      return { texture: -1, width: 0, height: 0 };
+    }
+    if (!old) return this.keep(canvas);
+    for (const tinted of old.tints.values()) tinted.width = 0;
+    old.tints.clear();
+    return { texture: replacing, width: canvas.width, height: canvas.height };
+  }
+
+  keep(canvas) {
+    const texture = this.nextTexture++;
+    this.textures.set(texture, { canvas, tints: new Map() });
+    return { texture, width: canvas.width, height: canvas.height };
+  }
+
+  destroy(texture) {
+    const kept = this.textures.get(texture);
+    if (!kept) return;
+    // Let the browser have the pixels back now, not when the collector runs.
+    kept.canvas.width = 0;
+    for (const tinted of kept.tints.values()) tinted.width = 0;
+    this.textures.delete(texture);
+  }
+
+  // Black all over (the bars around the screen), then drawing only inside the screen.
+  beginFrame(x, y, width, height) {
+    const context = this.context;
+    context.restore();
+    context.save();
+    context.globalAlpha = 1;
+    context.fillStyle = "#000";
+    context.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    context.beginPath();
+    context.rect(x, y, width, height);
+    context.clip();
+  }
+
+  fill(x, y, width, height, colour) {
+    const context = this.context;
+    context.globalAlpha = 1;
+    context.fillStyle = this.colourText(colour);
+    context.fillRect(x, y, width, height);
+  }
+
+  // The texture (or its part sx, sy, sw, sh; sw < 0: all of it) over the target, its colours
+  // multiplied by the tint, alpha included.
+  draw(texture, sx, sy, sw, sh, x, y, width, height, tint) {
+    const kept = this.textures.get(texture);
+    const alpha = tint & 255;
+    if (!kept || alpha === 0) return;
+    const rgb = tint >>> 8;
+    const source = rgb === 0xffffff ? kept.canvas : this.tinted(kept, rgb);
+    const context = this.context;
+    context.globalAlpha = alpha / 255;
+    if (sw < 0) {
+      context.drawImage(source, x, y, width, height);
+    } else {
+      context.drawImage(source, sx, sy, sw, sh, x, y, width, height);
+    }
+  }
+
+  // A tinted copy of a texture, made once per tint and kept with it (a pressed button's grey,
+  // say). Only a few tints of one texture are kept.
+  tinted(kept, rgb) {
+    const found = kept.tints.get(rgb);
+    if (found) return found;
+    if (kept.tints.size >= TapdashCanvas.TINTS_KEPT) {
+      const oldest = kept.tints.keys().next().value;
+      kept.tints.get(oldest).width = 0;
+      kept.tints.delete(oldest);
+    }
+    const canvas = document.createElement("canvas");
+    canvas.width = kept.canvas.width;
+    canvas.height = kept.canvas.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(kept.canvas, 0, 0);
+    context.globalCompositeOperation = "multiply";
+    context.fillStyle = "#" + rgb.toString(16).padStart(6, "0");
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    // Multiplying coloured the transparent parts too: keep only where the texture is.
+    context.globalCompositeOperation = "destination-in";
+    context.drawImage(kept.canvas, 0, 0);
+    kept.tints.set(rgb, canvas);
+    return canvas;
+  }
+
+  colourText(colour) {
+    let text = this.colours.get(colour);
+    if (text === undefined) {
+      if (this.colours.size >= TapdashCanvas.COLOURS_KEPT) this.colours.clear();
+      text = `rgba(${colour >>> 24},${(colour >>> 16) & 255},${(colour >>> 8) & 255},${(colour & 255) / 255})`;
+      this.colours.set(colour, text);
+    }
+    return text;
+  }
+}
+
+TapdashCanvas.TINTS_KEPT = 4;
+TapdashCanvas.COLOURS_KEPT = 256;

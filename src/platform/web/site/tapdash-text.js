@@ -1,0 +1,136 @@
+// TapdashText: the game's labels drawn in the font the site ships (a subset of the CJK font the
+// desktop uses, loaded with the FontFace API), bold and outlined as on the desktop. Where a
+// label wraps is the browser's own line breaker's business, following the Unicode line
+// breaking rules strictly (a number, a number with its unit, or closing punctuation is never
+// split from what it belongs to): a label too wide for one line is laid out once in a hidden
+// element of its width, and its lines are read back from where each character landed.
+"use strict";
+
+class TapdashText {
+  constructor(fontUrl) {
+    // Anything the subset lacks falls back to the browser's own letters.
+    this.family = "\"Tapdash CJK\", sans-serif";
+    this.loaded = false;
+    const face = new FontFace("Tapdash CJK", `url("${fontUrl}")`);
+    document.fonts.add(face);
+    face.load().catch((error) => {
+      console.warn(`tapdash: the game's font cannot be loaded (${error && error.message}); ` +
+                   "texts are drawn in the browser's own");
+    }).finally(() => { this.loaded = true; });
+    this.measure = document.createElement("canvas").getContext("2d");
+    this.layout = null;
+  }
+
+  // The hidden element lines are laid out in: out of sight, out of the page's flow, never
+  // in the way of a touch.
+  layoutBox() {
+    if (this.layout) return this.layout;
+    const box = document.createElement("div");
+    box.setAttribute("aria-hidden", "true");
+    box.lang = "zh-CN";
+    Object.assign(box.style, {
+      position: "fixed", left: "0", top: "0", visibility: "hidden", pointerEvents: "none",
+      whiteSpace: "pre-wrap", lineBreak: "strict", wordBreak: "normal",
+      overflowWrap: "break-word", textWrap: "pretty", lineHeight: "normal", padding: "0", margin: "0",
+      border: "0", contain: "layout style",
+    });
+    document.body.appendChild(box);
+    this.layout = box;
+    return box;
+  }
+
+  static fontOf(style, family) {
+    return `${style.bold ? "bold " : ""}${style.pixelSize}px ${family}`;
+  }
+
+  // The lines of `text` in `font` (of pixelSize) at most `width` pixels wide (0: only its own
+  // line breaks).
+  lines(text, font, width, pixelSize) {
+    const paragraphs = text.replace(/\r/g, "").split("\n");
+    this.measure.font = font;
+    if (width <= 0 || paragraphs.every((line) => this.measure.measureText(line).width <= width)) {
+      return paragraphs;
+    }
+    const box = this.layoutBox();
+    box.style.font = font;
+    box.style.width = `${width}px`;
+    const laidOut = paragraphs.join("\n");
+    box.textContent = laidOut;
+    const node = box.firstChild;
+    const range = document.createRange();
+    const lines = [];
+    let line = "";
+    let lineTop = null;
+    for (let i = 0; i < laidOut.length;) {
+      const length = laidOut.codePointAt(i) > 0xffff ? 2 : 1;
+      const character = laidOut.slice(i, i + length);
+      if (character === "\n") {
+        lines.push(line);
+        line = "";
+        lineTop = null;
+      } else {
+        range.setStart(node, i);
+        range.setEnd(node, i + length);
+        const rects = range.getClientRects();
+        if (rects.length > 0) {
+          const top = rects[0].top;
+          if (lineTop !== null && top > lineTop + pixelSize / 2) {
+            lines.push(line);
+            line = "";
+          }
+          if (lineTop === null || top > lineTop + pixelSize / 2) lineTop = top;
+        }
+        line += character;
+      }
+      i += length;
+    }
+    lines.push(line);
+    box.textContent = "";
+    // Spaces where a line was broken hang at its end and are not drawn.
+    return lines.map((each) => each.replace(/ +$/, ""));
+  }
+
+  // The text drawn into `canvas` (resized to fit it) in the style: its colour, size, bold,
+  // outline, alignment, wrapped at its width. Null while the font is still loading (the
+  // canvas is then untouched); false when there is nothing to draw.
+  draw(text, style, canvas) {
+    if (!this.loaded) return null;
+    const font = TapdashText.fontOf(style, this.family);
+    const outlineAlpha = style.outline & 255;
+    // As thick as the desktop's outline: a sixteenth of the size, at least one pixel.
+    const outline = outlineAlpha > 0 ? Math.max(1, Math.round(style.pixelSize / 16)) : 0;
+    const wrap = style.wrapWidth > 0 ? Math.max(1, style.wrapWidth - 2 * outline) : 0;
+    const lines = this.lines(text, font, wrap, style.pixelSize);
+    this.measure.font = font;
+    const widths = lines.map((line) => this.measure.measureText(line).width);
+    const widest = Math.ceil(Math.max(0, ...widths));
+    if (widest === 0) return false;
+    const metrics = this.measure.measureText("国");
+    const ascent = metrics.fontBoundingBoxAscent ?? style.pixelSize * 0.88;
+    const descent = metrics.fontBoundingBoxDescent ?? style.pixelSize * 0.12;
+    const lineHeight = Math.ceil(ascent + descent) + 2 * outline;
+    canvas.width = widest + 2 * outline;
+    canvas.height = lineHeight * lines.length;
+    const context = canvas.getContext("2d");
+    context.font = font;
+    context.textBaseline = "alphabetic";
+    context.lineJoin = "round";
+    context.lineWidth = 2 * outline;
+    context.strokeStyle = TapdashText.colour(style.outline, outlineAlpha / 255);
+    // The label's own transparency is applied when it is drawn.
+    context.fillStyle = TapdashText.colour(style.color, 1);
+    lines.forEach((line, index) => {
+      let x = outline;
+      if (style.align === 1) x = (canvas.width - widths[index]) / 2;
+      if (style.align === 2) x = canvas.width - outline - widths[index];
+      const y = index * lineHeight + outline + ascent;
+      if (outline > 0) context.strokeText(line, x, y);
+      context.fillText(line, x, y);
+    });
+    return canvas;
+  }
+
+  static colour(rgba, alpha) {
+    return `rgba(${rgba >>> 24},${(rgba >>> 16) & 255},${(rgba >>> 8) & 255},${alpha})`;
+  }
+}
