@@ -40,8 +40,10 @@ export async function startBrowser() {
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,
     headless: true,
-    // The tests run as root on CI, where chromium's sandbox cannot start.
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check"],
+    // The tests run as root on CI, where chromium's sandbox cannot start. Sound waits for the
+    // player's first gesture, as on a phone.
+    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
+           "--autoplay-policy=document-user-activation-required"],
   });
   return {
     server,
@@ -112,4 +114,44 @@ export async function openOrigin(page, url) {
 // The console lines that mention WORDS.
 export function consoleLines(page, words) {
   return page.record.console.filter((line) => line.text.includes(words));
+}
+
+// Where the game shows a target (an object's path, or "ad:close"), in the page's CSS pixels.
+export async function rectOf(frame, target) {
+  return frame.evaluate((t) => window.tapdash.rect(t), target);
+}
+
+// A finger's tap at the middle of where the game draws the target, as a player's would land.
+export async function tap(page, target) {
+  const rect = await rectOf(page, target);
+  await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+}
+
+// Waits until the game's state passes the test (a function of the state, run in the page).
+export async function waitForState(frame, test, { timeout = 20000 } = {}) {
+  await frame.waitForFunction(`(${test})(window.tapdash.state())`, { timeout, polling: 50 });
+}
+
+// From the start screen to the main screen, by touch.
+export async function startPlaying(page) {
+  await tap(page, "UICanvas/Panel-Start/BG/Button-StartGame");
+  await waitForState(page, (state) => state.sceneType === "MAIN");
+}
+
+// A digest of the canvas's pixels where the game shows a target: it changes when what is
+// drawn there changes.
+export async function pixelsOf(page, target) {
+  return page.evaluate((t) => {
+    const canvas = document.getElementById("game");
+    const box = canvas.getBoundingClientRect();
+    const rect = window.tapdash.rect(t);
+    const scale = canvas.width / box.width;
+    const x = Math.round((rect.x - box.left) * scale);
+    const y = Math.round((rect.y - box.top) * scale);
+    const pixels = canvas.getContext("2d").getImageData(x, y, Math.round(rect.width * scale),
+                                                        Math.round(rect.height * scale)).data;
+    let digest = 0;
+    for (let i = 0; i < pixels.length; ++i) digest = (digest * 31 + pixels[i]) >>> 0;
+    return digest;
+  }, target);
 }

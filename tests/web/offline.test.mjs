@@ -7,7 +7,9 @@ import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { gameState, openGame, openPage, SITE, startBrowser } from "./harness.mjs";
+import {
+  gameState, openGame, openPage, SITE, startBrowser, startPlaying, tap, waitForState,
+} from "./harness.mjs";
 import { startServer } from "../../src/platform/web/tools/serve.mjs";
 
 const WORKER_MAKER = new URL("../../src/platform/web/tools/MakeServiceWorker.cmake", import.meta.url).pathname;
@@ -70,10 +72,12 @@ test("after one visit every file is kept and the game starts with no network", a
     await server.close();
   }
   await openGame(page, server.url);
-  const state = await gameState(page);
-  assert.equal(state.sceneType, "START");
-  const before = state.frame;
-  await page.waitForFunction((frame) => window.tapdash.state().frame > frame, {}, before);
+  assert.equal((await gameState(page)).sceneType, "START");
+  // Drawn and played as with the network: every picture, the font, a touch, a tap.
+  await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
+  await startPlaying(page);
+  await tap(page, "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed");
+  await waitForState(page, (state) => state.character.coins >= 1);
   assert.deepEqual(page.record.errors, []);
 });
 

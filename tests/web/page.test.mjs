@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, test } from "node:test";
 
-import { gameState, openGame, openPage, startBrowser } from "./harness.mjs";
+import { gameState, openGame, openPage, rectOf, startBrowser, waitForState } from "./harness.mjs";
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -95,7 +95,7 @@ test("long press, double tap, pinch, scrolling and selection do nothing on the p
   assert.deepEqual(page.record.errors, []);
 });
 
-test("inside an iframe, as game portals embed it, the game starts and letterboxes", async () => {
+test("inside an iframe, as game portals embed it, the game starts, letterboxes and plays", async () => {
   const page = await openPage(await site.newPlayer());
   // The portal's page is of another origin than the game (localhost against 127.0.0.1).
   const game = site.url.replace("127.0.0.1", "localhost") + "index.html";
@@ -110,6 +110,19 @@ test("inside an iframe, as game portals embed it, the game starts and letterboxe
   assertLetterboxed(box);
   const state = await frame.evaluate(() => window.tapdash.state());
   assert.equal(state.sceneType, "START");
+
+  // Touch on a phone; the mouse and then the keys on a desktop, once clicked inside the frame.
+  const offset = await frameHandle.boundingBox();
+  const middle = async (target) => {
+    const rect = await rectOf(frame, target);
+    return [offset.x + rect.x + rect.width / 2, offset.y + rect.y + rect.height / 2];
+  };
+  await page.touchscreen.tap(...await middle("UICanvas/Panel-Start/BG/Button-StartGame"));
+  await waitForState(frame, (state) => state.sceneType === "MAIN");
+  await page.mouse.click(...await middle("UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed"));
+  await waitForState(frame, (state) => state.audio.shots === 1);
+  await page.keyboard.press("Space");
+  await waitForState(frame, (state) => state.audio.shots === 2);
   assert.deepEqual(page.record.errors, []);
 });
 

@@ -6,7 +6,7 @@ import { after, before, test } from "node:test";
 
 import {
   consoleLines, gameState, hidePage, openGame, openOrigin, openPage, progressDocument,
-  PROGRESS_KEY, PROGRESS_KEYS, startBrowser,
+  PROGRESS_KEY, PROGRESS_KEYS, startBrowser, startPlaying, tap, waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -53,6 +53,26 @@ test("hiding the page saves the progress in one setItem, and showing it goes on 
   await hidden.show();
   const before = (await gameState(page)).frame;
   await page.waitForFunction((frame) => window.tapdash.state().frame > frame, {}, before);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("coins earned by touch are saved when the page is hidden, silent meanwhile, and back after a reload", async () => {
+  const page = await openPage(await site.newPlayer());
+  await openGame(page, site.url);
+  await startPlaying(page);
+  for (let i = 0; i < 4; ++i) await tap(page, "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed");
+  await waitForState(page, (state) => state.character.coins >= 4);
+  const earned = (await gameState(page)).character.coins;
+
+  const hidden = await hidePage(page);
+  assert.equal(JSON.parse(await stored(page)).values.Coin_Dynamic, earned, "saved when hidden");
+  assert.equal(await page.evaluate(() => window.tapdash.sound().state), "suspended", "silent when hidden");
+  await hidden.show();
+  await page.waitForFunction(() => window.tapdash.sound().state === "running");
+
+  await page.reload();
+  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  assert.equal((await gameState(page)).character.coins, earned);
   assert.deepEqual(page.record.errors, []);
 });
 
