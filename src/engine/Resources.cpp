@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
+#include "engine/SoundLength.h"
 
 namespace engine {
 namespace {
@@ -19,39 +20,10 @@ std::vector<std::string_view> ExtensionsOf(AssetKind kind) {
     switch (kind) {
         case AssetKind::Template: return {".json"};
         case AssetKind::Sprite: return {".svg", ".png"};
-        case AssetKind::AudioClip: return {".wav"};
+        // The web build ships its sounds as MP3.
+        case AssetKind::AudioClip: return {".wav", ".mp3"};
     }
     return {};
-}
-
-std::uint32_t ReadLittle32(const unsigned char* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
-           (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-// The length of a PCM WAV file in seconds, or a negative number if it is not one.
-float WavLength(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), 12)) return -1;
-    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1;
-    std::uint32_t byteRate = 0;
-    unsigned char chunk[8];
-    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
-        const std::uint32_t size = ReadLittle32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            std::array<unsigned char, 16> format{};
-            if (size < 16 || !in.read(reinterpret_cast<char*>(format.data()), 16)) return -1;
-            byteRate = ReadLittle32(format.data() + 8);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (byteRate == 0) return -1;
-            return static_cast<float>(size) / static_cast<float>(byteRate);
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
-        }
-    }
-    return -1;
 }
 
 }  // namespace
@@ -109,9 +81,10 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
     switch (kind) {
         case AssetKind::Sprite: return std::make_shared<Sprite>(path, file);
         case AssetKind::AudioClip: {
-            const float length = WavLength(file);
+            const float length = SoundLength::Of(file);
             if (length < 0) {
-                ReportOnce(file.string(), file.string() + ": not a readable WAV sound; skipped");
+                ReportOnce(file.string(),
+                           file.string() + ": not a readable WAV or MP3 sound; skipped");
                 return nullptr;
             }
             return std::make_shared<AudioClip>(path, file, length);
