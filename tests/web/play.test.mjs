@@ -26,7 +26,7 @@ async function newGame() {
 }
 
 const coins = async (page) => (await gameState(page)).character.coins;
-const music = (report) => report.channels.find((channel) => channel.file.endsWith("/BG.wav"));
+const music = (report) => report.channels.find((channel) => /\/BG\.\w+$/.test(channel.file));
 
 test("a touch starts the game and its music, and taps raise the coins and redraw their label", async () => {
   const page = await newGame();

@@ -168,7 +168,8 @@ int main() {
     game->frontEnd = std::make_unique<frontend::FrontEnd>(
         *game->backend, *game->engine, *game->android, frontend::FrontEndOptions{});
     game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));
-    if (web::WebAudio* sound = game->backend->Sound()) sound->Preload(FilesInPackage({".wav"}));
+    if (web::WebAudio* sound = game->backend->Sound())
+        sound->Preload(FilesInPackage({".wav", ".mp3"}));
     g_game = game.release();
     // 0 frames a second: on the browser's animation frames. Returning from main leaves the
     // game running.
