@@ -155,3 +155,16 @@ export async function pixelsOf(page, target) {
     return digest;
   }, target);
 }
+
+// Waits until a simulated advertisement is shown (its close button is on screen), or with
+// `shown` false until none is.
+export async function waitForAd(frame, { shown = true, timeout = 20000 } = {}) {
+  await frame.waitForFunction((wanted) => {
+    try {
+      window.tapdash.rect("ad:close");
+      return wanted;
+    } catch (notShown) {
+      return !wanted;
+    }
+  }, { timeout, polling: 50 }, shown);
+}

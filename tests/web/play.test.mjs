@@ -7,7 +7,7 @@ import { after, before, test } from "node:test";
 
 import {
   gameState, openGame, openPage, pixelsOf, PROGRESS_KEY, rectOf, startBrowser, startPlaying, tap,
-  waitForState,
+  waitForAd, waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -79,14 +79,15 @@ test("the rewarded advertisement pays 1000 coins when watched, nothing when clos
   await tap(page, COIN_BUTTON);
   await waitForState(page, (state) => state.panels.includes("MESSAGE"));
   await tap(page, CONFIRM);
-  await rectOf(page, "ad:close");  // the advertisement is up, with its close button
+  await waitForAd(page);
   await waitForState(page, (state) => state.character.coins === 1000, { timeout: 10000 });
   await assert.rejects(rectOf(page, "ad:close"), /no advertisement is shown/);
 
   // The offer stays up: again, and closed before its end.
   await tap(page, CONFIRM);
+  await waitForAd(page);
   await tap(page, "ad:close");
-  await assert.rejects(rectOf(page, "ad:close"), /no advertisement is shown/);
+  await waitForAd(page, { shown: false });
   await new Promise((resolve) => setTimeout(resolve, 3500));
   assert.equal(await coins(page), 1000, "closed early pays nothing");
   const said = page.record.console.map((line) => line.text);
