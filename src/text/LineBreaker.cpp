@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <mutex>
 
+#include "text/GameUnits.h"
+
 namespace text {
 namespace {
 
@@ -31,7 +33,7 @@ struct Opportunity {
 }  // namespace
 
 std::vector<std::string> LineBreaker::GameUnits() {
-    return {"米/秒", "/秒", "米", "秒", "金币"};
+    return text::GameUnits();
 }
 
 LineBreaker::LineBreaker(std::vector<std::string> unitsAfterNumbers)

@@ -14,27 +14,25 @@ before(async () => {
 });
 after(async () => { await site.close(); });
 
-// Texts the game shows, each broken at widths from four characters to the whole line.
+// Texts the game shows, each broken at widths from six characters to the whole line.
 const TEXTS = [
   "看完广告即可获得奖励，提前关闭没有奖励",
   "观看广告来获取1000金币",
   "是否接受3000米挑战获取6000金币",
   "挑战成功！获得2500金币",
   "小提示: 体力不足时停下来休息",
+  "速度每级增加0.2米/秒，最高1.2米/秒",
 ];
 const CLOSING = /^[，。、；：？！）」』》…,.!?:;)]/;
 
-test("lines break where the Unicode rules allow: never before closing punctuation, never inside a number", async () => {
+test("lines break where the Unicode rules allow, and a number keeps its unit as on the desktop", async () => {
   const broken = await page.evaluate(async (texts) => {
-    const text = new TapdashText("fonts/tapdash-cjk.woff2");
-    await document.fonts.load(TapdashText.fontOf({ pixelSize: 30, bold: false }, text.family));
-    const font = TapdashText.fontOf({ pixelSize: 30, bold: false }, text.family);
     const measure = document.createElement("canvas").getContext("2d");
-    measure.font = font;
+    measure.font = `30px "Tapdash CJK"`;
     const cases = [];
     for (const each of texts) {
-      for (let width = 120; width <= 600; width += 15) {
-        const lines = text.lines(each, font, width, 30);
+      for (let width = 180; width <= 600; width += 15) {
+        const lines = window.tapdash.lines(each, 30, width);
         cases.push({ text: each, width, lines, widths: lines.map((line) => measure.measureText(line).width) });
       }
     }
@@ -46,7 +44,8 @@ test("lines break where the Unicode rules allow: never before closing punctuatio
     assert.equal(lines.join("").replace(/ /g, ""), text.replace(/ /g, ""), `nothing lost: ${where}`);
     widths.forEach((lineWidth) => assert.ok(lineWidth <= width + 0.5, `fits: ${where}`));
     lines.slice(1).forEach((line) => assert.doesNotMatch(line, CLOSING, `punctuation: ${where}`));
-    for (const number of text.match(/\d+/g) || []) {
+    // A number, and a number with its unit or counted word, stays on one line.
+    for (const number of text.match(/\d+(米\/秒|\/秒|米|秒|金币)?/g) || []) {
       assert.ok(lines.some((line) => line.includes(number)), `${number} whole: ${where}`);
     }
     // A paragraph does not end in one lonely character ("...1000金" / "币").

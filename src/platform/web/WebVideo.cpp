@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/GameUnits.h"
+
 namespace web {
 namespace {
 
@@ -68,6 +70,10 @@ EM_JS(void, tapdash_draw, (int texture, int sx, int sy, int sw, int sh, int x, i
                            int height, unsigned tint), {
     Module.tapdashVideo.draw(texture, sx, sy, sw, sh, x, y, width, height, tint >>> 0);
 });
+// The units a number holds on to when a label's lines are broken, one a line.
+EM_JS(void, tapdash_set_units, (const char* units), {
+    Module.tapdashVideo.text.setUnitsAfterNumbers(UTF8ToString(units).split("\n"));
+});
 EM_JS(void, tapdash_first_complete_frame, (), {
     if (Module.onFirstCompleteFrame) Module.onFirstCompleteFrame();
 });
@@ -82,7 +88,12 @@ frontend::TextureAnswer TextureOf(int texture, const int size[2]) {
 
 }  // namespace
 
-WebVideo::WebVideo() : m_pictures(tapdash_add_picture, "picture") {}
+WebVideo::WebVideo() : m_pictures(tapdash_add_picture, "picture") {
+    // The browser breaks the lines, but a number keeps its unit as on the desktop.
+    std::string units;
+    for (const std::string& unit : text::GameUnits()) units += unit + "\n";
+    tapdash_set_units(units.c_str());
+}
 
 int WebVideo::OutputWidth() const {
     return tapdash_canvas_width();

@@ -68,6 +68,11 @@
     rect: function () { throw new Error("the game is not running yet"); },
     // What sounds: the audio context's state and each busy channel (null without sound).
     sound: function () { return sound ? sound.report() : null; },
+    // The lines a label of `text` is broken into, as the game's labels are.
+    lines: function (words, pixelSize, width, bold) {
+      return text.lines(words, TapdashText.fontOf({ pixelSize, bold: !!bold }, text.family), width,
+                        pixelSize);
+    },
   };
   window.tapdash = tapdash;
 

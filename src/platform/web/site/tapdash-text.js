@@ -1,9 +1,11 @@
 // TapdashText: the game's labels drawn in the font the site ships (a subset of the CJK font the
 // desktop uses, loaded with the FontFace API), bold and outlined as on the desktop. Where a
 // label wraps is the browser's own line breaker's business, following the Unicode line
-// breaking rules strictly (a number, a number with its unit, or closing punctuation is never
-// split from what it belongs to): a label too wide for one line is laid out once in a hidden
-// element of its width, and its lines are read back from where each character landed.
+// breaking rules strictly (never inside a number, never before closing punctuation): a label
+// too wide for one line is laid out once in a hidden element of its width, and its lines are
+// read back from where each character landed. On top of those rules, as on the desktop, a
+// number holds on to the unit after it (the game's own list: "1000金币", "100米"), by word
+// joiners between them that the browser does not break at.
 "use strict";
 
 class TapdashText {
@@ -19,10 +21,33 @@ class TapdashText {
     }).finally(() => { this.loaded = true; });
     this.measure = document.createElement("canvas").getContext("2d");
     this.layout = null;
+    this.units = [];
+  }
+
+  // The units a number holds on to (the game gives them: text::GameUnits).
+  setUnitsAfterNumbers(units) {
+    // "米/秒" must win over "米": the longer unit is looked for first.
+    this.units = units.filter((unit) => unit.length > 0).sort((a, b) => b.length - a.length);
+  }
+
+  // The text with a word joiner after each number that a unit follows, and inside the unit.
+  joined(text) {
+    let out = "";
+    for (let i = 0; i < text.length; ++i) {
+      out += text[i];
+      if (text[i] < "0" || text[i] > "9") continue;
+      const unit = this.units.find((each) => text.startsWith(each, i + 1));
+      if (!unit) continue;
+      out += TapdashText.JOINER + [...unit].join(TapdashText.JOINER);
+      i += unit.length;
+    }
+    return out;
   }
 
   // The hidden element lines are laid out in: out of sight, out of the page's flow, never
-  // in the way of a touch.
+  // in the way of a touch. A piece that cannot be broken and is wider than the label (a long
+  // number with its unit) keeps a line of its own, wider, rather than being cut, as on the
+  // desktop; a paragraph's last line is not left with one lonely character.
   layoutBox() {
     if (this.layout) return this.layout;
     const box = document.createElement("div");
@@ -31,7 +56,7 @@ class TapdashText {
     Object.assign(box.style, {
       position: "fixed", left: "0", top: "0", visibility: "hidden", pointerEvents: "none",
       whiteSpace: "pre-wrap", lineBreak: "strict", wordBreak: "normal",
-      overflowWrap: "break-word", textWrap: "pretty", lineHeight: "normal", padding: "0", margin: "0",
+      overflowWrap: "normal", textWrap: "pretty", lineHeight: "normal", padding: "0", margin: "0",
       border: "0", contain: "layout style",
     });
     document.body.appendChild(box);
@@ -54,7 +79,7 @@ class TapdashText {
     const box = this.layoutBox();
     box.style.font = font;
     box.style.width = `${width}px`;
-    const laidOut = paragraphs.join("\n");
+    const laidOut = this.joined(paragraphs.join("\n"));
     box.textContent = laidOut;
     const node = box.firstChild;
     const range = document.createRange();
@@ -68,7 +93,7 @@ class TapdashText {
         lines.push(line);
         line = "";
         lineTop = null;
-      } else {
+      } else if (character !== TapdashText.JOINER) {  // a joiner is only for the line breaker
         range.setStart(node, i);
         range.setEnd(node, i + length);
         const rects = range.getClientRects();
@@ -134,3 +159,5 @@ class TapdashText {
     return `rgba(${rgba >>> 24},${(rgba >>> 16) & 255},${(rgba >>> 8) & 255},${alpha})`;
   }
 }
+
+TapdashText.JOINER = "\u2060";
