@@ -28,7 +28,7 @@ class TapdashCanvas {
   // asks for it; one handed over ahead of time waits its turn, one at a time, so decoding the
   // whole package never holds up a frame for long.
   addPicture(bytes, file) {
-    const picture = { file, bytes, state: 0, image: null, width: 0, height: 0 };
+    const picture = { file, bytes, svg: /\.svg$/i.test(file), state: 0, image: null, width: 0, height: 0 };
     this.pictures.push(picture);
     this.waiting.push(picture);
     this.decodeNextWaiting();
@@ -37,7 +37,7 @@ class TapdashCanvas {
 
   decode(picture) {
     if (picture.image) return;
-    const type = /\.svg$/i.test(picture.file) ? "image/svg+xml" : "image/png";
+    const type = picture.svg ? "image/svg+xml" : "image/png";
     const url = URL.createObjectURL(new Blob([picture.bytes], { type }));
     picture.bytes = null;
     picture.image = new Image();
@@ -81,9 +81,9 @@ class TapdashCanvas {
     return { state: picture.state, width: picture.width, height: picture.height };
   }
 
-  // The picture drawn to cover width x height pixels in its own proportions: one side exact,
-  // the other as long as the proportions make it (drawing then squeezes it into place, which
-  // keeps it sharp), or exactly that size when the proportions agree.
+  // An SVG drawn to cover width x height pixels in its own proportions: one side exact, the
+  // other as long as the proportions make it (drawing then squeezes it into place, which keeps
+  // it sharp), or exactly that size when the proportions agree. A bitmap at its own size.
   makePicture(handle, width, height) {
     const picture = this.wanted(handle);
     if (picture.state !== 1) return { texture: picture.state, width: 0, height: 0 };
@@ -91,7 +91,10 @@ class TapdashCanvas {
     const byHeight = height / picture.height;
     let w = width;
     let h = height;
-    if (Math.abs(byWidth - byHeight) * Math.max(picture.width, picture.height) >= 1) {
+    if (!picture.svg) {
+      w = picture.width;
+      h = picture.height;
+    } else if (Math.abs(byWidth - byHeight) * Math.max(picture.width, picture.height) >= 1) {
       if (byWidth > byHeight) {
         h = Math.max(1, Math.round(picture.height * byWidth));
       } else {
