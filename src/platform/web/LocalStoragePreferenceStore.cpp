@@ -82,24 +82,22 @@ void LocalStoragePreferenceStore::Read() {
     }
     if (stored.kind != 'v') return;  // a first visit
     std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(stored.text);
-    if (!document) {
-        SetAside(stored.text);
-        return;
+    if (!document) return SetAside(stored.text, "cannot be read");
+    // Taking the rest and a default for what is not a whole int would let the next save
+    // destroy the original: the whole progress counts as damaged, as on the desktop.
+    if (document->skipped) {
+        return SetAside(stored.text, "holds " + document->firstSkipped +
+                                         ", which is not a whole number within the int range");
     }
     m_values = std::move(document->values);
-    if (document->skipped) {
-        engine::Log::Problem("the progress in localStorage \"" + m_storageKey +
-                             "\" holds values that are not whole numbers; those start from their "
-                             "defaults");
-    }
 }
 
-void LocalStoragePreferenceStore::SetAside(const std::string& damaged) {
+void LocalStoragePreferenceStore::SetAside(const std::string& damaged, const std::string& why) {
     std::unique_ptr<char, decltype(&std::free)> asideKey(tapdash_aside_key(m_storageKey.c_str()),
                                                          &std::free);
     const StorageAnswer kept = Call("set", asideKey.get(), damaged);
     if (kept.kind == 'o') Call("remove", m_storageKey);
-    engine::Log::Problem("the progress in localStorage \"" + m_storageKey + "\" cannot be read; " +
+    engine::Log::Problem("the progress in localStorage \"" + m_storageKey + "\" " + why + "; " +
                          (kept.kind == 'o' ? "kept as \"" + std::string(asideKey.get()) + "\""
                                            : "it could not be kept aside (" + kept.text + ")") +
                          "; starting from a fresh progress");

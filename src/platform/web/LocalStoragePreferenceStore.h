@@ -25,7 +25,9 @@ public:
 
 private:
     void Read();
-    void SetAside(const std::string& damaged);
+    // Keeps the stored text under a key of its own and says `why` in one line; the game then
+    // starts from defaults.
+    void SetAside(const std::string& damaged, const std::string& why);
 
     std::string m_storageKey;
     bool m_dirty = false;
