@@ -23,8 +23,10 @@ RecordingJavaBridge* Android::Recorder() {
 }
 
 MessageQueue& Android::Messages() {
-    static MessageQueue queue;
-    return queue;
+    // Never destroyed: a Java thread may still post, and an engine held in a static may still
+    // drain it, while the process is running its exit handlers.
+    static auto* queue = new MessageQueue;
+    return *queue;
 }
 
 }  // namespace engine
