@@ -109,6 +109,16 @@ TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
     // Labels no longer drawn are let go.
     for (int frame = 0; frame < 200; ++frame) texts.EndFrame();
     EXPECT_EQ(texts.LabelCount(), 0u);
+
+    // Every size and style comes from the one copy of the font file.
+    for (const int size : {20, 32, 48}) {
+        style.pixelSize = size;
+        style.bold = size == 48;
+        style.outline = size == 20 ? engine::Color{0, 0, 0, 255} : engine::Color{0, 0, 0, 0};
+        texts.Get(&owner, static_cast<std::uint64_t>(size), "金币 120", style);
+    }
+    EXPECT_EQ(video.Text().FontFileReads(), 1);
+    EXPECT_GE(video.Text().FontsOpened(), 4);
 }
 
 TEST(SoundSync, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {

@@ -25,6 +25,7 @@ public:
 
     bool HasFont() const { return m_text.HasFont(); }
     std::size_t FilesRead() const { return m_pictures.FilesRead(); }
+    const TextRasteriser& Text() const { return m_text; }
 
     int OutputWidth() const override;
     int OutputHeight() const override;

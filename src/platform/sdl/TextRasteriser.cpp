@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "engine/Log.h"
 
@@ -11,43 +12,6 @@ namespace {
 
 // Fonts opened at more sizes than this are closed and reopened on demand.
 constexpr std::size_t kMaxFonts = 48;
-
-// Byte offsets where the UTF-8 characters of `text` begin, plus its end.
-std::vector<std::size_t> CharacterStarts(const std::string& text) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    }
-    starts.push_back(text.size());
-    return starts;
-}
-
-// Punctuation that closes or follows something and so must not start a line.
-bool StartsWithClosingMark(const std::string& text, std::size_t at) {
-    static constexpr std::string_view kMarks[] = {"，", "。", "、", "；", "：", "？", "！",
-                                                  "）", "」", "』", "》", "…",  ",",  ".",
-                                                  "!",  "?",  ")",  ":",  ";"};
-    const std::string_view rest = std::string_view(text).substr(at);
-    for (std::string_view mark : kMarks) {
-        if (rest.starts_with(mark)) return true;
-    }
-    return false;
-}
-
-// A wrapped Chinese paragraph whose last line is one character ("...获取1000金" / "币")
-// reads badly; the line above gives it one more character.
-void AvoidLoneLastCharacter(std::vector<std::string>& lines, std::size_t paragraphFirstLine) {
-    if (lines.size() < paragraphFirstLine + 2) return;
-    std::string& last = lines.back();
-    std::string& above = lines[lines.size() - 2];
-    if (CharacterStarts(last).size() != 2 || last.find(' ') != std::string::npos) return;
-    const std::vector<std::size_t> aboveStarts = CharacterStarts(above);
-    if (aboveStarts.size() < 4 || above.find(' ') != std::string::npos) return;
-    const std::size_t moved = aboveStarts[aboveStarts.size() - 2];
-    if (StartsWithClosingMark(above, moved)) return;
-    last = above.substr(moved) + last;
-    above.erase(moved);
-}
 
 int WidthOf(TTF_Font* font, const std::string& text) {
     int width = 0, height = 0;
@@ -81,84 +45,33 @@ TextRasteriser::~TextRasteriser() {
 TTF_Font* TextRasteriser::FontOf(int pixelSize, bool bold, int outline) {
     const auto key = std::make_tuple(pixelSize, bold, outline);
     if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
+    if (m_reportedFontError) return nullptr;
+    auto fail = [this](const std::string& why) -> TTF_Font* {
+        engine::Log::Problem("font " + m_font->path + " cannot be opened (" + why +
+                             "); text is not drawn");
+        m_reportedFontError = true;
+        return nullptr;
+    };
+    if (!m_file) {
+        std::string error;
+        m_file = MappedFile::Open(m_font->path, error);
+        ++m_fileReads;
+        if (!m_file) return fail(error);
+    }
     if (m_fonts.size() >= kMaxFonts) {
         for (auto& [unused, font] : m_fonts) TTF_CloseFont(font);
         m_fonts.clear();
     }
-    TTF_Font* font = TTF_OpenFontIndex(m_font->path.c_str(), pixelSize, m_font->index);
-    if (!font) {
-        if (!m_reportedFontError) {
-            engine::Log::Problem("font " + m_font->path + " cannot be opened (" + TTF_GetError() +
-                                 "); text is not drawn");
-            m_reportedFontError = true;
-        }
-        return nullptr;
-    }
+    // Each size and style reads the one copy of the file; none of them reads the disk.
+    SDL_RWops* bytes = SDL_RWFromConstMem(m_file->Data(), static_cast<int>(m_file->Size()));
+    TTF_Font* font = bytes ? TTF_OpenFontIndexRW(bytes, 1, pixelSize, m_font->index) : nullptr;
+    if (!font) return fail(TTF_GetError());
+    ++m_fontsOpened;
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     if (outline > 0) TTF_SetFontOutline(font, outline);
     m_fonts[key] = font;
     return font;
-}
-
-// Breaks at "\n", and wherever a line would be wider than the label: at the last space if the
-// line has one (Latin text), otherwise between any two characters (Chinese has no spaces).
-std::vector<std::string> TextRasteriser::BreakLines(TTF_Font* font, const std::string& text,
-                                                    int wrapWidth) {
-    std::vector<std::string> lines;
-    std::size_t paragraphStart = 0;
-    while (paragraphStart <= text.size()) {
-        std::size_t paragraphEnd = text.find('\n', paragraphStart);
-        if (paragraphEnd == std::string::npos) paragraphEnd = text.size();
-        std::string paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-
-        const std::size_t paragraphFirstLine = lines.size();
-        if (wrapWidth <= 0 || WidthOf(font, paragraph) <= wrapWidth) {
-            lines.push_back(paragraph);
-        } else {
-            const std::vector<std::size_t> starts = CharacterStarts(paragraph);
-            std::size_t first = 0;  // index into starts
-            while (first + 1 < starts.size()) {
-                // The most characters from `first` on that still fit (at least one).
-                std::size_t low = first + 1, high = starts.size() - 1;
-                while (low < high) {
-                    const std::size_t middle = (low + high + 1) / 2;
-                    const std::string candidate =
-                        paragraph.substr(starts[first], starts[middle] - starts[first]);
-                    if (WidthOf(font, candidate) <= wrapWidth) {
-                        low = middle;
-                    } else {
-                        high = middle - 1;
-                    }
-                }
-                std::size_t end = low;
-                // Chinese punctuation such as "，" never begins a line: the character before
-                // it moves down with it.
-                if (end + 1 < starts.size() && end > first + 1 &&
-                    StartsWithClosingMark(paragraph, starts[end])) {
-                    --end;
-                }
-                std::size_t next = end;
-                if (end + 1 < starts.size()) {
-                    for (std::size_t i = end; i > first + 1; --i) {
-                        if (paragraph[starts[i - 1]] == ' ') {
-                            end = i - 1;
-                            next = i;
-                            break;
-                        }
-                    }
-                }
-                lines.push_back(paragraph.substr(starts[first], starts[end] - starts[first]));
-                first = next;
-                while (first + 1 < starts.size() && paragraph[starts[first]] == ' ') ++first;
-            }
-        }
-        AvoidLoneLastCharacter(lines, paragraphFirstLine);
-        if (paragraphEnd == text.size()) break;
-        paragraphStart = paragraphEnd + 1;
-    }
-    return lines;
 }
 
 SDL_Surface* TextRasteriser::RenderLine(const std::string& line, const frontend::TextStyle& style,
@@ -184,8 +97,13 @@ SDL_Surface* TextRasteriser::Rasterise(const std::string& text, const frontend::
     TTF_Font* font = FontOf(style.pixelSize, style.bold, 0);
     if (!font) return nullptr;
     const int outline = OutlineFor(style);
-    const std::vector<std::string> lines = BreakLines(
-        font, text, style.wrapWidth > 0 ? std::max(1, style.wrapWidth - 2 * outline) : 0);
+    const int wrapWidth = style.wrapWidth > 0 ? std::max(1, style.wrapWidth - 2 * outline) : 0;
+    std::string measured;
+    const std::vector<std::string> lines =
+        m_breaker.Break(text, wrapWidth, [font, &measured](std::string_view run) {
+            measured.assign(run);
+            return WidthOf(font, measured);
+        });
     std::vector<SDL_Surface*> rendered;
     int width = 0;
     for (const std::string& line : lines) {
