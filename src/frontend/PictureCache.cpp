@@ -44,8 +44,9 @@ SizeAnswer PictureCache::NaturalSize(const engine::Sprite& picture) {
     return size;
 }
 
-TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int height) {
-    if (width <= 0 || height <= 0) return TextureAnswer{};
+bool PictureCache::KeyOf(const engine::Sprite& picture, int& width, int& height,
+                         std::string& key) const {
+    if (width <= 0 || height <= 0) return false;
     // Keep within the texture limit, in the target's proportions.
     const int longest = std::max(width, height);
     if (longest > kMaxSide) {
@@ -53,9 +54,23 @@ TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int he
         height = std::max(1, height * kMaxSide / longest);
     }
     // A bitmap is one texture whatever the size; drawing scales it.
-    std::string key = picture.File().string();
+    key = picture.File().string();
     if (IsSvg(picture))
         key.append("@").append(std::to_string(width)).append("x").append(std::to_string(height));
+    return true;
+}
+
+TextureAnswer PictureCache::Keep(const std::string& key, const TextureAnswer& made) {
+    Entry& entry = m_textures[key];
+    entry.texture = made;
+    entry.lastUsed = m_frame;
+    if (made.state == Readiness::Ready) m_bytes += BytesOf(made);
+    return made;
+}
+
+TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int height) {
+    std::string key;
+    if (!KeyOf(picture, width, height, key)) return TextureAnswer{};
     auto found = m_textures.find(key);
     if (found != m_textures.end()) {
         found->second.lastUsed = m_frame;
@@ -63,11 +78,25 @@ TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int he
     }
     const TextureAnswer made = m_video.MakePictureTexture(picture, width, height);
     if (made.state == Readiness::Pending) return made;
-    Entry& entry = m_textures[key];
-    entry.texture = made;
-    entry.lastUsed = m_frame;
-    if (made.state == Readiness::Ready) m_bytes += BytesOf(made);
-    return made;
+    return Keep(key, made);
+}
+
+Readiness PictureCache::Warm(const engine::Sprite& picture, int width, int height) {
+    std::string key;
+    if (!KeyOf(picture, width, height, key)) return Readiness::Failed;
+    auto found = m_textures.find(key);
+    if (found != m_textures.end()) {
+        found->second.lastUsed = m_frame;
+        return found->second.texture.state;
+    }
+    // A screen larger than the budget is made as it is shown, not ahead of it.
+    if (m_bytes + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >
+        kBudgetBytes) {
+        return Readiness::Pending;
+    }
+    const TextureAnswer made = m_video.MakePictureTextureAhead(picture, width, height);
+    if (made.state == Readiness::Pending) return Readiness::Pending;
+    return Keep(key, made).state;
 }
 
 void PictureCache::Forget(std::unordered_map<std::string, Entry>::iterator entry) {

@@ -11,10 +11,10 @@ namespace frontend {
 
 // Pictures as textures, rasterised for the pixel size they are drawn at (an SVG drawn at
 // 300x120 on screen becomes a 300x120 texture, so nothing is blurred by scaling). Each (file,
-// pixel size) is made once and kept while it is drawn; sizes that stop being drawn (after a
-// window resize, say) are let go after a while. A picture that cannot be drawn is remembered,
-// so it is reported once and not tried again every frame; one that is not ready yet is asked
-// for again next frame.
+// pixel size) is made once and kept while it is drawn, or while a screen not shown yet is
+// expected to draw it (Warm); sizes that stop being drawn (after a window resize, say) are let
+// go after a while. A picture that cannot be drawn is remembered, so it is reported once and
+// not tried again every frame; one that is not ready yet is asked for again next frame.
 class PictureCache {
 public:
     explicit PictureCache(VideoSystem& video) : m_video(video) {}
@@ -22,9 +22,12 @@ public:
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The texture covering width x height output pixels when drawn there (the texture may be
-    // a little larger when its proportions differ; drawing squeezes it).
+    // The texture made for width x height output pixels.
     TextureAnswer Get(const engine::Sprite& picture, int width, int height);
+    // The same for a picture that is not on screen yet but soon may be: the backend may make it
+    // in the background (Pending meanwhile; ask again). Once made it is kept like a picture on
+    // screen, as long as it is warmed now and then. Nothing is made beyond the memory budget.
+    Readiness Warm(const engine::Sprite& picture, int width, int height);
     // The picture's own size, for drawing it in its own proportions.
     SizeAnswer NaturalSize(const engine::Sprite& picture);
 
@@ -40,6 +43,9 @@ private:
         std::int64_t lastUsed = 0;
     };
 
+    // Where the picture at that size is kept; false when it cannot be drawn at all.
+    bool KeyOf(const engine::Sprite& picture, int& width, int& height, std::string& key) const;
+    TextureAnswer Keep(const std::string& key, const TextureAnswer& made);
     void Forget(std::unordered_map<std::string, Entry>::iterator entry);
 
     VideoSystem& m_video;

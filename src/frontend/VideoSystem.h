@@ -24,6 +24,9 @@ struct TextureAnswer {
     Readiness state = Readiness::Failed;
     TextureId texture = kNoTexture;
     int width = 0, height = 0;  // the texture's own pixels
+    // No pixel of it lets anything through: what it is drawn over need not be drawn. A
+    // backend that does not know says false.
+    bool opaque = false;
 };
 
 struct SizeAnswer {
@@ -60,11 +63,18 @@ public:
 
     // A picture's own size (an SVG's viewBox), to draw it in its own proportions.
     virtual SizeAnswer PictureSize(const engine::Sprite& picture) = 0;
-    // The picture rasterised to cover width x height pixels: one side exact, the other as
-    // long as the picture's proportions make it (drawing then squeezes it into place), or
-    // exactly that size.
+    // The picture rasterised at exactly width x height pixels, stretched to them when its
+    // proportions differ (the front end asks for a size in its proportions where they are to
+    // be kept), so drawing it there scales nothing.
     virtual TextureAnswer MakePictureTexture(const engine::Sprite& picture, int width,
                                              int height) = 0;
+    // The same for a picture that a screen not shown yet will draw: a backend may make it in
+    // the background, answering Pending until it is done (asked again, it answers Ready), so
+    // that showing the screen later costs its first frame nothing. By default: at once.
+    virtual TextureAnswer MakePictureTextureAhead(const engine::Sprite& picture, int width,
+                                                  int height) {
+        return MakePictureTexture(picture, width, height);
+    }
     // The text in the style, wrapped at its width; it replaces `replacing` (which the backend
     // may reuse) unless the answer is Pending, when `replacing` stays as it was.
     virtual TextureAnswer MakeTextTexture(const std::string& text, const TextStyle& style,
@@ -74,11 +84,20 @@ public:
     // Starts a frame: everything black (the bars around the screen), drawing clipped to
     // `screen` from then on.
     virtual void BeginFrame(const PixelRect& screen) = 0;
+    // The same, for a frame whose drawing covers all of `screen` with opaque pictures: only
+    // the bars around it need to be made black. By default, as BeginFrame.
+    virtual void BeginCoveredFrame(const PixelRect& screen) { BeginFrame(screen); }
     virtual void Fill(const PixelRect& rect, engine::Color color) = 0;
     // The texture (or its `source` part, null: all of it) over `target`, its colours
     // multiplied by `tint` (alpha included).
     virtual void DrawTexture(TextureId texture, const PixelRect* source, const PixelRect& target,
                              engine::Color tint) = 0;
+    // The whole texture over `target`, turned clockwise by `degrees` about its centre (a
+    // wheel). By default it is drawn unturned.
+    virtual void DrawTextureTurned(TextureId texture, const PixelRect& target, engine::Color tint,
+                                   double /*degrees*/) {
+        DrawTexture(texture, nullptr, target, tint);
+    }
     // What is drawn so far, as a PNG file (before Present).
     virtual bool SaveScreenshot(const std::filesystem::path& file, std::string& error) = 0;
     virtual void Present() = 0;

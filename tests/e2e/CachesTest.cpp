@@ -42,23 +42,30 @@ engine::Sprite Picture(const std::string& path) {
     return engine::Sprite(path, std::string(TAPDASH_ASSET_DIR) + "/Resources/" + path + ".svg");
 }
 
-TEST_F(SoftwareRenderer, APictureIsReadOnceAndRasterisedOncePerSize) {
+TEST_F(SoftwareRenderer, APictureIsReadOnceAndRasterisedOncePerSizeAtExactlyThatSize) {
     ASSERT_TRUE(renderer);
     sdl::SdlVideo video(renderer, nullptr, std::nullopt);
     frontend::PictureCache pictures(video);
     const engine::Sprite button = Picture("UI/ButtonGreen");  // 240x96
+    // Its own size is read from the file, not learned by rasterising it.
+    const frontend::SizeAnswer natural = pictures.NaturalSize(button);
+    EXPECT_EQ(natural.width, 240);
+    EXPECT_EQ(natural.height, 96);
+    EXPECT_EQ(video.PictureRasterisations(), 0u);
+
     const frontend::TextureAnswer first = pictures.Get(button, 240, 96);
     ASSERT_EQ(first.state, frontend::Readiness::Ready);
     EXPECT_EQ(first.width, 240);
     EXPECT_EQ(first.height, 96);
     EXPECT_EQ(pictures.Get(button, 240, 96).texture, first.texture);
-    // Other proportions: one side exact, the other longer, to be squeezed when drawn.
+    // Other proportions: made for exactly the pixels it covers, so nothing squeezes it.
     const frontend::TextureAnswer wide = pictures.Get(button, 480, 96);
     ASSERT_EQ(wide.state, frontend::Readiness::Ready);
     EXPECT_EQ(wide.width, 480);
-    EXPECT_GE(wide.height, 96);
+    EXPECT_EQ(wide.height, 96);
     EXPECT_EQ(pictures.TextureCount(), 2u);
     EXPECT_EQ(video.FilesRead(), 1u);
+    EXPECT_EQ(video.PictureRasterisations(), 2u);
 
     // Sizes no longer drawn go after a while; the file is not read again.
     for (int frame = 0; frame < 700; ++frame) {
@@ -67,9 +74,49 @@ TEST_F(SoftwareRenderer, APictureIsReadOnceAndRasterisedOncePerSize) {
     }
     EXPECT_EQ(pictures.TextureCount(), 1u);
     EXPECT_EQ(video.FilesRead(), 1u);
+    EXPECT_EQ(video.PictureRasterisations(), 2u);
 
     const engine::Sprite missing("UI/Nothing", "/nonexistent/Nothing.svg");
     EXPECT_EQ(pictures.Get(missing, 10, 10).state, frontend::Readiness::Failed);
+}
+
+TEST_F(SoftwareRenderer, APictureKnowsWhetherItCoversWhatIsUnderIt) {
+    sdl::SdlVideo video(renderer, nullptr, std::nullopt);
+    frontend::PictureCache pictures(video);
+    EXPECT_TRUE(pictures.Get(Picture("UI/MainBG"), 360, 640).opaque);
+    EXPECT_FALSE(pictures.Get(Picture("UI/ButtonGreen"), 240, 96).opaque);
+}
+
+// A screen not shown yet has its pictures made in the background; showing it then takes the
+// finished texture instead of rasterising.
+TEST_F(SoftwareRenderer, APictureWarmedAheadIsMadeInTheBackgroundAndThenKept) {
+    sdl::SdlVideo video(renderer, nullptr, std::nullopt);
+    frontend::PictureCache pictures(video);
+    const engine::Sprite background = Picture("UI/RunBG");
+    frontend::Readiness warmed = pictures.Warm(background, 450, 800);
+    EXPECT_EQ(warmed, frontend::Readiness::Pending);
+    for (int frame = 0; frame < 500 && warmed == frontend::Readiness::Pending; ++frame) {
+        SDL_Delay(10);
+        warmed = pictures.Warm(background, 450, 800);
+    }
+    ASSERT_EQ(warmed, frontend::Readiness::Ready);
+    const frontend::TextureAnswer shown = pictures.Get(background, 450, 800);
+    EXPECT_EQ(shown.width, 450);
+    EXPECT_EQ(shown.height, 800);
+    EXPECT_EQ(video.PictureRasterisations(), 1u);
+    // Kept while it is warmed now and then, though not drawn.
+    for (int frame = 0; frame < 2000; ++frame) {
+        if (frame % 300 == 0) pictures.Warm(background, 450, 800);
+        pictures.EndFrame();
+    }
+    EXPECT_EQ(pictures.Get(background, 450, 800).texture, shown.texture);
+
+    // Asked for before the background is done with it: made there or here, once either way.
+    const engine::Sprite other = Picture("UI/LoadingBG");
+    EXPECT_EQ(pictures.Warm(other, 450, 800), frontend::Readiness::Pending);
+    EXPECT_EQ(pictures.Get(other, 450, 800).state, frontend::Readiness::Ready);
+    EXPECT_EQ(pictures.Warm(other, 450, 800), frontend::Readiness::Ready);
+    EXPECT_EQ(video.PictureRasterisations(), 2u);
 }
 
 TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {

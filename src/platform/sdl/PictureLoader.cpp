@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 
@@ -13,20 +12,41 @@
 namespace sdl {
 namespace {
 
-SDL_RWops* ReadFrom(const std::string& bytes) {
-    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+bool IsSvgFile(const engine::Sprite& sprite) {
+    std::string extension = sprite.File().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".svg";
 }
 
-// The SVG loader leaves its source open, unlike IMG_Load_RW(..., 1).
-SDL_Surface* LoadSvg(const std::string& bytes, int width, int height) {
-    SDL_RWops* source = ReadFrom(bytes);
-    if (!source) return nullptr;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
-    SDL_RWclose(source);
-    return surface;
+// Whether no pixel lets anything through: a picture that covers what is under it entirely.
+bool Opaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    if (format->Amask == 0) return true;
+    if (format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & format->Amask) != format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return opaque;
 }
 
 }  // namespace
+
+PictureLoader::~PictureLoader() {
+    for (auto& [file, source] : m_sources) {
+        if (source.bitmap) SDL_FreeSurface(source.bitmap);
+    }
+}
 
 PictureLoader::Source* PictureLoader::SourceOf(const engine::Sprite& sprite) {
     const std::string file = sprite.File().string();
@@ -35,54 +55,55 @@ PictureLoader::Source* PictureLoader::SourceOf(const engine::Sprite& sprite) {
 
     Source& source = m_sources[file];
     std::ifstream in(sprite.File(), std::ios::binary);
-    source.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::string extension = sprite.File().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    source.svg = extension == ".svg";
-    // The natural size: the SVG's own size at scale 1, or the bitmap's.
-    SDL_Surface* natural =
-        source.bytes.empty()
-            ? nullptr
-            : (source.svg ? LoadSvg(source.bytes, 0, 0) : IMG_Load_RW(ReadFrom(source.bytes), 1));
-    if (!natural || natural->w <= 0 || natural->h <= 0) {
-        engine::Log::Problem(file + ": picture cannot be read (" + SDL_GetError() +
-                             "); drawn without it");
-        if (natural) SDL_FreeSurface(natural);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string why = "the file cannot be read";
+    if (!bytes.empty() && IsSvgFile(sprite)) {
+        source.svg = SvgText::Parse(std::move(bytes));
+        why = "its <svg> element gives no size";
+    } else if (!bytes.empty()) {
+        source.bitmap =
+            IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        why = SDL_GetError();
+    }
+    if (!source.svg && !source.bitmap) {
+        engine::Log::Problem(file + ": picture cannot be read (" + why + "); drawn without it");
         source.broken = true;
-        source.bytes.clear();
         return nullptr;
     }
-    source.width = natural->w;
-    source.height = natural->h;
-    SDL_FreeSurface(natural);
-    if (!source.svg) source.bytes.shrink_to_fit();
     return &source;
 }
 
 bool PictureLoader::NaturalSize(const engine::Sprite& sprite, int& width, int& height) {
     const Source* source = SourceOf(sprite);
     if (!source) return false;
-    width = source->width;
-    height = source->height;
+    width = source->svg ? source->svg->Width() : source->bitmap->w;
+    height = source->svg ? source->svg->Height() : source->bitmap->h;
     return true;
 }
 
-SDL_Surface* PictureLoader::Rasterise(const engine::Sprite& sprite, int width, int height) {
+std::optional<std::string> PictureLoader::SizedSvg(const engine::Sprite& sprite, int width,
+                                                   int height) {
     const Source* source = SourceOf(sprite);
-    if (!source) return nullptr;
-    if (!source->svg) return IMG_Load_RW(ReadFrom(source->bytes), 1);
-    // The SVG loader keeps the proportions. Rasterise so the picture covers the whole target
-    // (one side exact, the other a little longer) and let the renderer squeeze that side:
-    // shrinking stays sharp, stretching would not.
-    const float byWidth = static_cast<float>(width) / static_cast<float>(source->width);
-    const float byHeight = static_cast<float>(height) / static_cast<float>(source->height);
-    if (std::abs(byWidth - byHeight) * static_cast<float>(std::max(source->width, source->height)) <
-        1) {
-        return LoadSvg(source->bytes, width, height);
-    }
-    if (byWidth > byHeight) return LoadSvg(source->bytes, width, 0);
-    return LoadSvg(source->bytes, 0, height);
+    if (!source || !source->svg) return std::nullopt;
+    return source->svg->SizedTo(width, height);
+}
+
+Raster PictureLoader::Rasterise(const engine::Sprite& sprite, int width, int height) {
+    const Source* source = SourceOf(sprite);
+    if (!source) return Raster{};
+    ++m_rasterisations;
+    if (source->svg) return RasteriseSvg(source->svg->SizedTo(width, height), width, height);
+    SDL_Surface* copy = SDL_DuplicateSurface(source->bitmap);
+    return Raster{copy, copy && Opaque(copy)};
+}
+
+Raster PictureLoader::RasteriseSvg(const std::string& svg, int width, int height) {
+    SDL_RWops* text = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    if (!text) return Raster{};
+    // The text is sized already: asked for that size, the rasteriser draws it at scale 1.
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(text, width, height);
+    SDL_RWclose(text);
+    return Raster{surface, surface && Opaque(surface)};
 }
 
 }  // namespace sdl

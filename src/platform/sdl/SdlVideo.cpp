@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/Log.h"
 
@@ -13,13 +15,20 @@ SDL_Rect ToSdl(const frontend::PixelRect& rect) {
     return SDL_Rect{rect.x, rect.y, rect.w, rect.h};
 }
 
+// A picture at one size, as the background worker knows it.
+std::string KeyOf(const engine::Sprite& picture, int width, int height) {
+    std::string key = picture.File().string();
+    key.append("@").append(std::to_string(width)).append("x").append(std::to_string(height));
+    return key;
+}
+
 }  // namespace
 
 SdlVideo::SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::optional<FontFile> font)
     : m_renderer(renderer), m_window(window), m_text(std::move(font)) {}
 
 SdlVideo::~SdlVideo() {
-    for (auto& [id, texture] : m_textures) SDL_DestroyTexture(texture);
+    for (auto& [id, kept] : m_textures) SDL_DestroyTexture(kept.texture);
 }
 
 int SdlVideo::OutputWidth() const {
@@ -34,18 +43,28 @@ int SdlVideo::OutputHeight() const {
     return height;
 }
 
-frontend::TextureAnswer SdlVideo::Keep(SDL_Surface* surface) {
+frontend::TextureAnswer SdlVideo::Keep(Raster raster) {
     frontend::TextureAnswer answer;
-    if (!surface) return answer;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, surface);
+    if (!raster.surface) return answer;
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, raster.surface);
     if (texture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        answer = frontend::TextureAnswer{frontend::Readiness::Ready, m_nextTexture++, surface->w,
-                                         surface->h};
-        m_textures[answer.texture] = texture;
+        answer = frontend::TextureAnswer{frontend::Readiness::Ready, m_nextTexture++,
+                                         raster.surface->w, raster.surface->h, raster.opaque};
+        m_textures[answer.texture] = Texture{texture, raster.opaque};
     }
-    SDL_FreeSurface(surface);
+    SDL_FreeSurface(raster.surface);
     return answer;
+}
+
+frontend::TextureAnswer SdlVideo::KeepPicture(const engine::Sprite& picture, int width, int height,
+                                              Raster raster) {
+    const frontend::TextureAnswer made = Keep(raster);
+    if (made.state != frontend::Readiness::Ready) {
+        engine::Log::Problem(picture.File().string() + ": picture cannot be drawn at " +
+                             std::to_string(width) + "x" + std::to_string(height) + " (" +
+                             SDL_GetError() + ")");
+    }
+    return made;
 }
 
 frontend::SizeAnswer SdlVideo::PictureSize(const engine::Sprite& picture) {
@@ -58,31 +77,45 @@ frontend::SizeAnswer SdlVideo::PictureSize(const engine::Sprite& picture) {
 
 frontend::TextureAnswer SdlVideo::MakePictureTexture(const engine::Sprite& picture, int width,
                                                      int height) {
+    // Asked for ahead and not taken yet: that one, however far it has got.
+    const std::string key = KeyOf(picture, width, height);
+    if (std::optional<Raster> ahead = m_worker.Take(key, true)) {
+        return KeepPicture(picture, width, height, *ahead);
+    }
     int naturalWidth = 0, naturalHeight = 0;
     // A file that cannot be read has been reported already.
     if (!m_pictures.NaturalSize(picture, naturalWidth, naturalHeight)) {
         return frontend::TextureAnswer{};
     }
-    const frontend::TextureAnswer made = Keep(m_pictures.Rasterise(picture, width, height));
-    if (made.state != frontend::Readiness::Ready) {
-        engine::Log::Problem(picture.File().string() + ": picture cannot be drawn at " +
-                             std::to_string(width) + "x" + std::to_string(height) + " (" +
-                             SDL_GetError() + ")");
+    return KeepPicture(picture, width, height, m_pictures.Rasterise(picture, width, height));
+}
+
+frontend::TextureAnswer SdlVideo::MakePictureTextureAhead(const engine::Sprite& picture, int width,
+                                                          int height) {
+    const std::string key = KeyOf(picture, width, height);
+    if (m_worker.Has(key)) {
+        std::optional<Raster> done = m_worker.Take(key, false);
+        if (!done) return frontend::TextureAnswer{frontend::Readiness::Pending};
+        return KeepPicture(picture, width, height, *done);
     }
-    return made;
+    std::optional<std::string> svg = m_pictures.SizedSvg(picture, width, height);
+    // A bitmap costs no rasterising; a broken file answers Failed at once.
+    if (!svg) return MakePictureTexture(picture, width, height);
+    m_worker.Queue(key, std::move(*svg), width, height);
+    return frontend::TextureAnswer{frontend::Readiness::Pending};
 }
 
 frontend::TextureAnswer SdlVideo::MakeTextTexture(const std::string& text,
                                                   const frontend::TextStyle& style,
                                                   frontend::TextureId replacing) {
     DestroyTexture(replacing);
-    return Keep(m_text.Rasterise(text, style));
+    return Keep(Raster{m_text.Rasterise(text, style), false});
 }
 
 void SdlVideo::DestroyTexture(frontend::TextureId texture) {
     auto found = m_textures.find(texture);
     if (found == m_textures.end()) return;
-    SDL_DestroyTexture(found->second);
+    SDL_DestroyTexture(found->second.texture);
     m_textures.erase(found);
 }
 
@@ -90,6 +123,27 @@ void SdlVideo::BeginFrame(const frontend::PixelRect& screen) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
+    const SDL_Rect area = ToSdl(screen);
+    SDL_RenderSetClipRect(m_renderer, &area);
+}
+
+// Clearing the whole output costs as much as drawing a picture over all of it: when the
+// screen's pictures cover it, only the bars beside or above it are made black.
+void SdlVideo::BeginCoveredFrame(const frontend::PixelRect& screen) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    const SDL_Rect bars[] = {
+        {0, 0, width, screen.y},
+        {0, screen.y + screen.h, width, height - screen.y - screen.h},
+        {0, screen.y, screen.x, screen.h},
+        {screen.x + screen.w, screen.y, width - screen.x - screen.w, screen.h},
+    };
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(m_renderer, &bar);
+    }
     const SDL_Rect area = ToSdl(screen);
     SDL_RenderSetClipRect(m_renderer, &area);
 }
@@ -102,19 +156,38 @@ void SdlVideo::Fill(const frontend::PixelRect& rect, engine::Color color) {
     SDL_RenderFillRect(m_renderer, &pixels);
 }
 
+SDL_Texture* SdlVideo::Prepared(frontend::TextureId texture, engine::Color tint) {
+    auto found = m_textures.find(texture);
+    if (found == m_textures.end()) return nullptr;
+    SDL_Texture* kept = found->second.texture;
+    // An opaque picture drawn without transparency replaces what is under it; not blending
+    // it spares reading that back.
+    const bool replaces = found->second.opaque && tint.a == 255;
+    SDL_SetTextureBlendMode(kept, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(kept, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(kept, tint.a);
+    return kept;
+}
+
 void SdlVideo::DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
                            const frontend::PixelRect& target, engine::Color tint) {
-    auto found = m_textures.find(texture);
-    if (found == m_textures.end()) return;
-    SDL_SetTextureColorMod(found->second, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(found->second, tint.a);
+    SDL_Texture* kept = Prepared(texture, tint);
+    if (!kept) return;
     const SDL_Rect to = ToSdl(target);
     if (source) {
         const SDL_Rect from = ToSdl(*source);
-        SDL_RenderCopy(m_renderer, found->second, &from, &to);
+        SDL_RenderCopy(m_renderer, kept, &from, &to);
     } else {
-        SDL_RenderCopy(m_renderer, found->second, nullptr, &to);
+        SDL_RenderCopy(m_renderer, kept, nullptr, &to);
     }
+}
+
+void SdlVideo::DrawTextureTurned(frontend::TextureId texture, const frontend::PixelRect& target,
+                                 engine::Color tint, double degrees) {
+    SDL_Texture* kept = Prepared(texture, tint);
+    if (!kept) return;
+    const SDL_Rect to = ToSdl(target);
+    SDL_RenderCopyEx(m_renderer, kept, nullptr, &to, degrees, nullptr, SDL_FLIP_NONE);
 }
 
 bool SdlVideo::SaveScreenshot(const std::filesystem::path& file, std::string& error) {

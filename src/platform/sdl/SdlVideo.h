@@ -9,13 +9,15 @@
 #include "platform/sdl/FontFinder.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/PictureLoader.h"
+#include "platform/sdl/PictureWorker.h"
 #include "platform/sdl/TextRasteriser.h"
 
 namespace sdl {
 
-// Drawing with SDL's renderer: pictures through SDL_image, text through SDL_ttf, every
-// texture blended. The renderer is the desktop window's, or (without a window: tests) one
-// that draws into memory.
+// Drawing with SDL's renderer: pictures through SDL_image (those of screens not shown yet
+// rasterised on a thread of their own), text through SDL_ttf, textures blended unless they
+// are opaque. The renderer is the desktop window's, or (without a window: tests) one that
+// draws into memory.
 class SdlVideo final : public frontend::VideoSystem {
 public:
     SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::optional<FontFile> font);
@@ -25,6 +27,10 @@ public:
 
     bool HasFont() const { return m_text.HasFont(); }
     std::size_t FilesRead() const { return m_pictures.FilesRead(); }
+    // Pictures rasterised so far, here and in the background.
+    std::size_t PictureRasterisations() const {
+        return m_pictures.Rasterisations() + m_worker.Rasterisations();
+    }
     const TextRasteriser& Text() const { return m_text; }
 
     int OutputWidth() const override;
@@ -34,26 +40,41 @@ public:
     frontend::SizeAnswer PictureSize(const engine::Sprite& picture) override;
     frontend::TextureAnswer MakePictureTexture(const engine::Sprite& picture, int width,
                                                int height) override;
+    frontend::TextureAnswer MakePictureTextureAhead(const engine::Sprite& picture, int width,
+                                                    int height) override;
     frontend::TextureAnswer MakeTextTexture(const std::string& text,
                                             const frontend::TextStyle& style,
                                             frontend::TextureId replacing) override;
     void DestroyTexture(frontend::TextureId texture) override;
     void BeginFrame(const frontend::PixelRect& screen) override;
+    void BeginCoveredFrame(const frontend::PixelRect& screen) override;
     void Fill(const frontend::PixelRect& rect, engine::Color color) override;
     void DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
                      const frontend::PixelRect& target, engine::Color tint) override;
+    void DrawTextureTurned(frontend::TextureId texture, const frontend::PixelRect& target,
+                           engine::Color tint, double degrees) override;
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error) override;
     void Present() override;
 
 private:
+    struct Texture {
+        SDL_Texture* texture = nullptr;
+        bool opaque = false;
+    };
+
     // Takes the surface (frees it) and keeps its texture.
-    frontend::TextureAnswer Keep(SDL_Surface* surface);
+    frontend::TextureAnswer Keep(Raster raster);
+    frontend::TextureAnswer KeepPicture(const engine::Sprite& picture, int width, int height,
+                                        Raster raster);
+    // Sets how the texture mixes with what is under it, for this tint.
+    SDL_Texture* Prepared(frontend::TextureId texture, engine::Color tint);
 
     SDL_Renderer* m_renderer;
     const GameWindow* m_window;
     PictureLoader m_pictures;
+    PictureWorker m_worker;
     TextRasteriser m_text;
-    std::unordered_map<frontend::TextureId, SDL_Texture*> m_textures;
+    std::unordered_map<frontend::TextureId, Texture> m_textures;
     frontend::TextureId m_nextTexture = 1;
 };
 
