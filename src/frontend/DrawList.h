@@ -40,6 +40,7 @@ struct DrawItem {
     engine::Color fallback{0, 0, 0, 0};
     bool keepProportions = false;  // fitted inside the rect, centred
     float fraction = 1;
+    double degrees = 0;  // pictures turned clockwise about their centre (a wheel)
     // Labels: `owner` identifies the label from frame to frame, `revision` changes with what
     // it shows. The text belongs to the owner and lives at least as long as the list.
     const void* owner = nullptr;

@@ -59,7 +59,6 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
 
 void FrontEnd::Draw() {
     const Viewport viewport = CurrentViewport();
-    m_backend.Video().BeginFrame(viewport.Area());
     m_painter.Draw(m_screen.Collect(), viewport);
     m_pictures.EndFrame();
     m_texts.EndFrame();

@@ -4,80 +4,198 @@
 #include <cmath>
 
 namespace frontend {
+namespace {
+
+PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
+    const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+bool Contains(const PixelRect& outer, const PixelRect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Whether the rects together leave no pixel of `area` uncovered. One of them mostly covers it
+// alone; otherwise `area` is cut along every edge of those that reach into it, and each piece
+// must lie inside one of them.
+bool CoveredBy(const PixelRect& area, const std::vector<PixelRect>& covers) {
+    if (std::any_of(covers.begin(), covers.end(),
+                    [&area](const PixelRect& cover) { return Contains(cover, area); })) {
+        return true;
+    }
+    std::vector<PixelRect> reaching;
+    std::vector<int> xs{area.x, area.x + area.w}, ys{area.y, area.y + area.h};
+    for (const PixelRect& cover : covers) {
+        const PixelRect part = Intersection(cover, area);
+        if (part.Empty()) continue;
+        reaching.push_back(part);
+        xs.insert(xs.end(), {part.x, part.x + part.w});
+        ys.insert(ys.end(), {part.y, part.y + part.h});
+    }
+    if (reaching.size() < 2) return false;
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
+    ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const PixelRect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (!std::any_of(reaching.begin(), reaching.end(),
+                             [&piece](const PixelRect& cover) { return Contains(cover, piece); }))
+                return false;
+        }
+    }
+    return true;
+}
+
+// World units to the screen: the camera's orthographic size is half the screen's height,
+// y grows upwards, and the camera's position is the screen's centre.
+PixelRect WorldTarget(const DrawItem& item, const Viewport& viewport) {
+    const float pixelsPerUnit = kLogicalHeight * viewport.scale / (2 * item.orthographicSize);
+    const float centreX = viewport.offsetX + kLogicalWidth * viewport.scale / 2;
+    const float centreY = viewport.offsetY + kLogicalHeight * viewport.scale / 2;
+    const float x = centreX + (item.worldPosition.x - item.eye.x) * pixelsPerUnit;
+    const float y = centreY - (item.worldPosition.y - item.eye.y) * pixelsPerUnit;
+    const float halfWidth = item.worldWidth * pixelsPerUnit / 2;
+    const float halfHeight = item.worldHeight * pixelsPerUnit / 2;
+    const int left = static_cast<int>(std::lround(x - halfWidth));
+    const int top = static_cast<int>(std::lround(y - halfHeight));
+    return PixelRect{left, top, static_cast<int>(std::lround(x + halfWidth)) - left,
+                     static_cast<int>(std::lround(y + halfHeight)) - top};
+}
+
+}  // namespace
 
 void Painter::Draw(const DrawList& list, const Viewport& viewport) {
     m_viewport = viewport;
-    for (const DrawItem& item : list.Items()) {
-        switch (item.kind) {
-            case DrawItem::Kind::Fill: Fill(item.rect, item.color); break;
-            case DrawItem::Kind::Picture: Picture(item); break;
-            case DrawItem::Kind::PictureLeftPart: PictureLeftPart(item); break;
-            case DrawItem::Kind::Label: Label(item); break;
-            case DrawItem::Kind::WorldSprite: WorldSprite(item); break;
+    m_operations.clear();
+    for (const DrawItem& item : list.Items()) Plan(item);
+    const PixelRect screen = m_viewport.Area();
+    if (HideCovered()) {
+        m_video.BeginCoveredFrame(screen);
+    } else {
+        m_video.BeginFrame(screen);
+    }
+    for (const Operation& operation : m_operations) {
+        if (operation.hidden) continue;
+        if (operation.texture == kNoTexture) {
+            m_video.Fill(operation.target, operation.color);
+        } else if (operation.degrees != 0) {
+            m_video.DrawTextureTurned(operation.texture, operation.target, operation.color,
+                                      operation.degrees);
+        } else {
+            m_video.DrawTexture(operation.texture, operation.cut ? &operation.source : nullptr,
+                                operation.target, operation.color);
         }
     }
 }
 
-void Painter::FillAt(const PixelRect& pixels, engine::Color color) {
+bool Painter::HideCovered() {
+    const PixelRect screen = m_viewport.Area();
+    m_covers.clear();
+    for (auto operation = m_operations.rbegin(); operation != m_operations.rend(); ++operation) {
+        // Drawing is clipped to the screen: only what falls on it counts.
+        const PixelRect shown = Intersection(operation->target, screen);
+        // A turned picture reaches beyond its rect's corners; it is never taken as hidden.
+        operation->hidden =
+            shown.Empty() || (operation->degrees == 0 && CoveredBy(shown, m_covers));
+        if (!operation->hidden && operation->opaque) m_covers.push_back(shown);
+    }
+    return CoveredBy(screen, m_covers);
+}
+
+void Painter::Plan(const DrawItem& item) {
+    switch (item.kind) {
+        case DrawItem::Kind::Fill: PlanFill(m_viewport.ToPixels(item.rect), item.color); break;
+        case DrawItem::Kind::Picture: PlanPicture(item); break;
+        case DrawItem::Kind::PictureLeftPart: PlanPictureLeftPart(item); break;
+        case DrawItem::Kind::Label: PlanLabel(item); break;
+        case DrawItem::Kind::WorldSprite: PlanPicture(item); break;
+    }
+}
+
+void Painter::PlanFill(const PixelRect& pixels, engine::Color color) {
     if (color.a == 0 || pixels.Empty()) return;
-    m_video.Fill(pixels, color);
+    Operation fill;
+    fill.target = pixels;
+    fill.color = color;
+    fill.opaque = color.a == 255;
+    m_operations.push_back(fill);
 }
 
-void Painter::Fill(const engine::Rect& rect, engine::Color color) {
-    FillAt(m_viewport.ToPixels(rect), color);
+void Painter::PlanTexture(const TextureAnswer& texture, const PixelRect& target, engine::Color tint,
+                          double degrees, const PixelRect* source) {
+    if (tint.a == 0) return;
+    Operation draw;
+    draw.texture = texture.texture;
+    draw.target = target;
+    draw.cut = source != nullptr;
+    if (source) draw.source = *source;
+    draw.color = tint;
+    draw.degrees = degrees;
+    draw.opaque = texture.opaque && tint.a == 255 && degrees == 0;
+    m_operations.push_back(draw);
 }
 
-Readiness Painter::PictureAt(const engine::Sprite& picture, const PixelRect& pixels,
-                             engine::Color tint) {
-    if (pixels.Empty()) return Readiness::Ready;
-    const TextureAnswer texture = m_pictures.Get(picture, pixels.w, pixels.h);
-    if (texture.state != Readiness::Ready) return texture.state;
-    if (tint.a == 0) return Readiness::Ready;
-    m_video.DrawTexture(texture.texture, nullptr, pixels, tint);
-    return Readiness::Ready;
-}
-
-void Painter::Picture(const DrawItem& item) {
-    engine::Rect target = item.rect;
-    if (item.keepProportions) {
+bool Painter::PictureTarget(const DrawItem& item, const Viewport& viewport,
+                            PixelRect& target) const {
+    if (!item.picture) return false;
+    if (item.kind == DrawItem::Kind::WorldSprite) {
+        target = WorldTarget(item, viewport);
+        return true;
+    }
+    engine::Rect placed = item.rect;
+    if (item.kind == DrawItem::Kind::Picture && item.keepProportions) {
         const SizeAnswer natural = m_pictures.NaturalSize(*item.picture);
-        if (natural.state == Readiness::Pending) return;
+        if (natural.state == Readiness::Pending) return false;
         if (natural.state == Readiness::Ready) {
             const float scale = std::min(item.rect.w / static_cast<float>(natural.width),
                                          item.rect.h / static_cast<float>(natural.height));
-            target.w = static_cast<float>(natural.width) * scale;
-            target.h = static_cast<float>(natural.height) * scale;
-            target.x = item.rect.x + (item.rect.w - target.w) / 2;
-            target.y = item.rect.y + (item.rect.h - target.h) / 2;
+            placed.w = static_cast<float>(natural.width) * scale;
+            placed.h = static_cast<float>(natural.height) * scale;
+            placed.x = item.rect.x + (item.rect.w - placed.w) / 2;
+            placed.y = item.rect.y + (item.rect.h - placed.h) / 2;
         }
     }
-    if (PictureAt(*item.picture, m_viewport.ToPixels(target), item.color) == Readiness::Failed) {
-        Fill(item.rect, item.fallback);
+    target = viewport.ToPixels(placed);
+    return true;
+}
+
+void Painter::PlanPicture(const DrawItem& item) {
+    PixelRect target;
+    if (!PictureTarget(item, m_viewport, target) || target.Empty()) return;
+    const TextureAnswer texture = m_pictures.Get(*item.picture, target.w, target.h);
+    if (texture.state == Readiness::Ready) {
+        PlanTexture(texture, target, item.color, item.degrees);
+    } else if (texture.state == Readiness::Failed && item.kind == DrawItem::Kind::Picture) {
+        PlanFill(m_viewport.ToPixels(item.rect), item.fallback);
     }
 }
 
-void Painter::PictureLeftPart(const DrawItem& item) {
+void Painter::PlanPictureLeftPart(const DrawItem& item) {
     const float fraction = std::clamp(item.fraction, 0.0f, 1.0f);
     const PixelRect whole = m_viewport.ToPixels(item.rect);
     if (whole.Empty()) return;
     const TextureAnswer texture = m_pictures.Get(*item.picture, whole.w, whole.h);
     if (texture.state == Readiness::Pending) return;
     if (texture.state == Readiness::Failed) {
-        Fill(engine::Rect{item.rect.x, item.rect.y, item.rect.w * item.fraction, item.rect.h},
-             item.fallback);
+        PlanFill(m_viewport.ToPixels(engine::Rect{item.rect.x, item.rect.y,
+                                                  item.rect.w * item.fraction, item.rect.h}),
+                 item.fallback);
         return;
     }
     const int shownWidth = static_cast<int>(std::lround(static_cast<float>(whole.w) * fraction));
-    if (shownWidth <= 0 || item.color.a == 0) return;
+    if (shownWidth <= 0) return;
     const PixelRect source{
         0, 0,
         std::max(1, static_cast<int>(std::lround(static_cast<float>(texture.width) * fraction))),
         texture.height};
-    const PixelRect target{whole.x, whole.y, shownWidth, whole.h};
-    m_video.DrawTexture(texture.texture, &source, target, item.color);
+    PlanTexture(texture, PixelRect{whole.x, whole.y, shownWidth, whole.h}, item.color, 0, &source);
 }
 
-void Painter::Label(const DrawItem& item) {
+void Painter::PlanLabel(const DrawItem& item) {
     const LabelLook& look = item.look;
     if (!item.text || item.text->empty() || look.color.a == 0) return;
     const PixelRect box = m_viewport.ToPixels(item.rect);
@@ -95,24 +213,7 @@ void Painter::Label(const DrawItem& item) {
     if (look.align == engine::TextAlign::Right) x = box.x + box.w - label.width;
     const PixelRect target{x, box.y + (box.h - label.height) / 2, label.width, label.height};
     // The label's colours are in its texture; only its transparency is applied here.
-    m_video.DrawTexture(label.texture, nullptr, target, engine::Color{255, 255, 255, look.color.a});
-}
-
-// World units to the screen: the camera's orthographic size is half the screen's height,
-// y grows upwards, and the camera's position is the screen's centre.
-void Painter::WorldSprite(const DrawItem& item) {
-    const float pixelsPerUnit = kLogicalHeight * m_viewport.scale / (2 * item.orthographicSize);
-    const float centreX = m_viewport.offsetX + kLogicalWidth * m_viewport.scale / 2;
-    const float centreY = m_viewport.offsetY + kLogicalHeight * m_viewport.scale / 2;
-    const float x = centreX + (item.worldPosition.x - item.eye.x) * pixelsPerUnit;
-    const float y = centreY - (item.worldPosition.y - item.eye.y) * pixelsPerUnit;
-    const float halfWidth = item.worldWidth * pixelsPerUnit / 2;
-    const float halfHeight = item.worldHeight * pixelsPerUnit / 2;
-    const int left = static_cast<int>(std::lround(x - halfWidth));
-    const int top = static_cast<int>(std::lround(y - halfHeight));
-    const PixelRect pixels{left, top, static_cast<int>(std::lround(x + halfWidth)) - left,
-                           static_cast<int>(std::lround(y + halfHeight)) - top};
-    PictureAt(*item.picture, pixels, item.color);
+    PlanTexture(label, target, engine::Color{255, 255, 255, look.color.a});
 }
 
 }  // namespace frontend

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "frontend/DrawList.h"
 #include "frontend/PictureCache.h"
 #include "frontend/TextCache.h"
@@ -10,27 +12,51 @@ namespace frontend {
 
 // Draws a frame's DrawList through a backend: logical rects become output pixels, pictures
 // and labels become textures through the caches. A picture that cannot be drawn is drawn as
-// its plain colour; one not ready yet is left out this frame.
+// its plain colour; one not ready yet is left out this frame. What an opaque picture hides
+// entirely is not drawn at all, and a screen that opaque pictures cover is not cleared first:
+// every pixel drawn over again costs as much as a visible one.
 class Painter {
 public:
     Painter(VideoSystem& video, PictureCache& pictures, TextCache& texts)
         : m_video(video), m_pictures(pictures), m_texts(texts) {}
 
+    // Begins the frame and draws the list.
     void Draw(const DrawList& list, const Viewport& viewport);
 
+    // Where a picture item (a picture, a gauge's whole picture, a world sprite) is drawn in
+    // output pixels, in its own proportions when it keeps them; false while those are not
+    // known yet, or for an item without a picture.
+    bool PictureTarget(const DrawItem& item, const Viewport& viewport, PixelRect& target) const;
+
 private:
-    void Fill(const engine::Rect& rect, engine::Color color);
-    void FillAt(const PixelRect& pixels, engine::Color color);
-    Readiness PictureAt(const engine::Sprite& picture, const PixelRect& pixels, engine::Color tint);
-    void Picture(const DrawItem& item);
-    void PictureLeftPart(const DrawItem& item);
-    void Label(const DrawItem& item);
-    void WorldSprite(const DrawItem& item);
+    // One thing the backend is asked to draw.
+    struct Operation {
+        TextureId texture = kNoTexture;  // none: a fill of `color`
+        PixelRect target;
+        PixelRect source;  // a part of the texture, when `cut`
+        bool cut = false;
+        engine::Color color;  // a fill's colour, a texture's tint
+        double degrees = 0;
+        bool opaque = false;  // nothing under its target shows through
+        bool hidden = false;
+    };
+
+    void Plan(const DrawItem& item);
+    void PlanFill(const PixelRect& pixels, engine::Color color);
+    void PlanTexture(const TextureAnswer& texture, const PixelRect& target, engine::Color tint,
+                     double degrees = 0, const PixelRect* source = nullptr);
+    void PlanPicture(const DrawItem& item);
+    void PlanPictureLeftPart(const DrawItem& item);
+    void PlanLabel(const DrawItem& item);
+    // Marks what later opaque operations hide; true when they cover the whole screen.
+    bool HideCovered();
 
     VideoSystem& m_video;
     PictureCache& m_pictures;
     TextCache& m_texts;
     Viewport m_viewport;
+    std::vector<Operation> m_operations;
+    std::vector<PixelRect> m_covers;
 };
 
 }  // namespace frontend

@@ -55,7 +55,9 @@ frontend::TextureAnswer NullVideo::MakePictureTexture(const engine::Sprite& pict
     texture.picture = picture.Path();
     texture.width = width;
     texture.height = height;
-    return Made(std::move(texture));
+    frontend::TextureAnswer made = Made(std::move(texture));
+    made.opaque = m_opaque.count(picture.Path()) != 0;
+    return made;
 }
 
 // A text is one square of the font's size a character, wrapped at the style's width.
@@ -76,6 +78,12 @@ frontend::TextureAnswer NullVideo::MakeTextTexture(const std::string& text,
 
 void NullVideo::BeginFrame(const frontend::PixelRect&) {
     m_frame.clear();
+    m_frameCovered = false;
+}
+
+void NullVideo::BeginCoveredFrame(const frontend::PixelRect&) {
+    m_frame.clear();
+    m_frameCovered = true;
 }
 
 void NullVideo::Fill(const frontend::PixelRect& rect, engine::Color color) {

@@ -42,9 +42,13 @@ public:
     void SetPicturePending(const std::string& picture, bool pending);
     void SetPictureBroken(const std::string& picture) { m_broken.insert(picture); }
     void SetPictureSize(const std::string& picture, int width, int height);
+    // Its textures say that no pixel of them lets anything through.
+    void SetPictureOpaque(const std::string& picture) { m_opaque.insert(picture); }
 
     // What the frame begun last has drawn so far.
     const std::vector<Draw>& Frame() const { return m_frame; }
+    // Whether it was begun as a frame whose pictures cover the whole screen.
+    bool FrameCovered() const { return m_frameCovered; }
     const Texture* TextureOf(frontend::TextureId texture) const;
     std::size_t LiveTextures() const { return m_textures.size(); }
     // Every request to make a picture's texture, by resource path.
@@ -64,6 +68,7 @@ public:
                                             frontend::TextureId replacing) override;
     void DestroyTexture(frontend::TextureId texture) override { m_textures.erase(texture); }
     void BeginFrame(const frontend::PixelRect& screen) override;
+    void BeginCoveredFrame(const frontend::PixelRect& screen) override;
     void Fill(const frontend::PixelRect& rect, engine::Color color) override;
     void DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
                      const frontend::PixelRect& target, engine::Color tint) override;
@@ -76,12 +81,13 @@ private:
     int m_width, m_height;
     bool m_minimized = false;
     double m_framePeriod = 1.0 / 60;
-    std::set<std::string> m_pending, m_broken;
+    std::set<std::string> m_pending, m_broken, m_opaque;
     std::map<std::string, std::pair<int, int>> m_sizes;
     std::map<frontend::TextureId, Texture> m_textures;
     frontend::TextureId m_nextTexture = 1;
     std::vector<std::string> m_pictureRequests;
     std::vector<Draw> m_frame;
+    bool m_frameCovered = false;
     int m_presented = 0;
     std::vector<std::filesystem::path> m_screenshots;
 };

@@ -46,7 +46,6 @@ protected:
 
     // Draws one frame; what the backend was asked.
     const std::vector<null::NullVideo::Draw>& Frame() {
-        video.BeginFrame(viewport.Area());
         painter.Draw(frontend::SceneCollector::Collect(engine.GetWorld()), viewport);
         pictures.EndFrame();
         texts.EndFrame();
@@ -170,6 +169,39 @@ TEST_F(PainterTest, ALabelIsRasterisedOncePerChangeAndAlignedInItsRect) {
     frame = Frame();
     EXPECT_EQ(texts.Rasterisations(), 2u);
     EXPECT_EQ(video.LiveTextures(), 1u) << "the old label's texture was replaced";
+}
+
+// Drawing a pixel that is drawn over again costs as much as drawing a visible one.
+TEST_F(PainterTest, WhatAnOpaquePictureHidesIsNotDrawnAndACoveredScreenNotCleared) {
+    auto& under = Child("Under", {100, 100, 200, 200}).AddComponent<engine::Image>();
+    under.color = engine::Color{10, 20, 30, 255};
+    auto& partly = Child("Partly", {600, 1200, 200, 200}).AddComponent<engine::Image>();
+    partly.sprite = Picture("UI/Partly");
+    auto& background = Child("Background", {0, 0, 720, 1200}).AddComponent<engine::Image>();
+    background.sprite = Picture("UI/Background");
+    auto& card = Child("Card", {0, 1200, 720, 80}).AddComponent<engine::Image>();
+    card.sprite = Picture("UI/Card");
+    auto& button = Child("Button", {100, 100, 200, 100}).AddComponent<engine::Image>();
+    button.sprite = Picture("UI/ButtonGreen");
+    video.SetPictureOpaque("UI/Background");
+    video.SetPictureOpaque("UI/Card");
+
+    auto drawn = Frame();
+    ASSERT_EQ(drawn.size(), 3u) << "the rect and the picture under the two opaque ones are gone";
+    EXPECT_EQ(PictureOf(drawn[0]), "UI/Background");
+    EXPECT_EQ(PictureOf(drawn[1]), "UI/Card");
+    EXPECT_EQ(PictureOf(drawn[2]), "UI/ButtonGreen");
+    EXPECT_TRUE(video.FrameCovered()) << "together they cover the screen";
+
+    // Not entirely hidden: drawn. Seen through: everything under it is drawn, and cleared.
+    card.color = engine::Color{255, 255, 255, 200};
+    drawn = Frame();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(PictureOf(drawn[0]), "UI/Partly");
+    EXPECT_FALSE(video.FrameCovered());
+    background.color = engine::Color{255, 255, 255, 200};
+    EXPECT_EQ(Frame().size(), 5u);
+    EXPECT_FALSE(video.FrameCovered());
 }
 
 TEST_F(PainterTest, TheWorldIsDrawnThroughItsCamera) {
