@@ -17,6 +17,7 @@ FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& and
       m_pictures(backend.Video()),
       m_texts(backend.Video()),
       m_painter(backend.Video(), m_pictures, m_texts),
+      m_warmer(m_pictures, m_painter),
       m_overlay(android),
       m_screen(engine.GetWorld(), m_overlay),
       m_input(m_screen) {
@@ -60,6 +61,8 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
 void FrontEnd::Draw() {
     const Viewport viewport = CurrentViewport();
     m_painter.Draw(m_screen.Collect(), viewport);
+    // What later screens show is made while this one is looked at (once it is on screen).
+    if (m_frames > 0) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
     m_pictures.EndFrame();
     m_texts.EndFrame();
 }

@@ -16,6 +16,7 @@
 #include "frontend/InputRouter.h"
 #include "frontend/Painter.h"
 #include "frontend/PictureCache.h"
+#include "frontend/PictureWarmer.h"
 #include "frontend/SoundSync.h"
 #include "frontend/TextCache.h"
 
@@ -77,6 +78,7 @@ private:
     PictureCache m_pictures;
     TextCache m_texts;
     Painter m_painter;
+    PictureWarmer m_warmer;
     AdOverlay m_overlay;
     GameScreen m_screen;
     InputRouter m_input;

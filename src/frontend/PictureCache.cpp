@@ -68,6 +68,16 @@ TextureAnswer PictureCache::Keep(const std::string& key, const TextureAnswer& ma
     return made;
 }
 
+std::optional<TextureAnswer> PictureCache::Find(const engine::Sprite& picture, int width,
+                                                int height) {
+    std::string key;
+    if (!KeyOf(picture, width, height, key)) return TextureAnswer{};
+    auto found = m_textures.find(key);
+    if (found == m_textures.end()) return std::nullopt;
+    found->second.lastUsed = m_frame;
+    return found->second.texture;
+}
+
 TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int height) {
     std::string key;
     if (!KeyOf(picture, width, height, key)) return TextureAnswer{};
@@ -92,7 +102,7 @@ Readiness PictureCache::Warm(const engine::Sprite& picture, int width, int heigh
     // A screen larger than the budget is made as it is shown, not ahead of it.
     if (m_bytes + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 >
         kBudgetBytes) {
-        return Readiness::Pending;
+        return Readiness::Failed;
     }
     const TextureAnswer made = m_video.MakePictureTextureAhead(picture, width, height);
     if (made.state == Readiness::Pending) return Readiness::Pending;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -24,9 +25,12 @@ public:
 
     // The texture made for width x height output pixels.
     TextureAnswer Get(const engine::Sprite& picture, int width, int height);
+    // The same, only if it is made already (or known not to be drawable).
+    std::optional<TextureAnswer> Find(const engine::Sprite& picture, int width, int height);
     // The same for a picture that is not on screen yet but soon may be: the backend may make it
     // in the background (Pending meanwhile; ask again). Once made it is kept like a picture on
-    // screen, as long as it is warmed now and then. Nothing is made beyond the memory budget.
+    // screen, as long as it is warmed now and then. Failed: it cannot be drawn, or not ahead of
+    // time, as the memory budget would be spent on it.
     Readiness Warm(const engine::Sprite& picture, int width, int height);
     // The picture's own size, for drawing it in its own proportions.
     SizeAnswer NaturalSize(const engine::Sprite& picture);

@@ -10,6 +10,7 @@
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/SimpleAnimation.h"
 #include "engine/Slider.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
@@ -95,10 +96,14 @@ engine::Color ButtonLook(const engine::Button* button, engine::Color color) {
 }
 
 // Held down, a button's picture also sinks a little into its place.
-engine::Rect PressedRect(const engine::Button* button, const engine::Rect& rect) {
-    if (!button || !button->pressed || !button->interactable) return rect;
+engine::Rect SunkRect(const engine::Rect& rect) {
     const float insetX = rect.w * 0.03f, insetY = rect.h * 0.03f;
     return engine::Rect{rect.x + insetX, rect.y + insetY, rect.w - 2 * insetX, rect.h - 2 * insetY};
+}
+
+engine::Rect PressedRect(const engine::Button* button, const engine::Rect& rect) {
+    if (!button || !button->pressed || !button->interactable) return rect;
+    return SunkRect(rect);
 }
 
 DrawItem Item(DrawItem::Kind kind, const engine::Rect& rect, engine::Color color,
@@ -199,6 +204,36 @@ void AddWorld(const engine::Camera& camera,
     }
 }
 
+// Everything below `object` that could be drawn, whether it is active or not.
+void AddProspective(const engine::GameObject& object, const engine::Rect& parentRect,
+                    DrawList& list) {
+    if (object.IsDestroyed()) return;
+    const Parts parts = PartsOf(object);
+    const engine::Rect rect = Place(parts.transform, parentRect);
+    if (parts.image) {
+        auto add = [&](const engine::Sprite* picture, const engine::Rect& at) {
+            if (picture)
+                AddPicture(list, picture, at, kUntinted, kUntinted, parts.image->preserveAspect,
+                           object);
+        };
+        add(parts.image->sprite.get(), rect);
+        if (parts.button && parts.button->interactable)
+            add(parts.image->sprite.get(), SunkRect(rect));
+        if (const auto* animation = object.GetComponent<engine::SimpleAnimation>()) {
+            for (const auto& frame : animation->sequence.frames) add(frame.get(), rect);
+        }
+    }
+    if (parts.slider) {
+        AddPicture(list, parts.slider->background.get(), rect, kUntinted, kUntinted, false, object);
+        if (parts.slider->fill) {
+            DrawItem fill = Item(DrawItem::Kind::PictureLeftPart, rect, kUntinted, object);
+            fill.picture = parts.slider->fill.get();
+            list.Add(fill);
+        }
+    }
+    for (const auto& child : object.Children()) AddProspective(*child, rect, list);
+}
+
 struct CanvasEntry {
     engine::Canvas* canvas;
     const engine::Camera* camera;
@@ -262,6 +297,16 @@ void SceneCollector::CollectInto(const engine::World& world, DrawList& list) {
     for (const CanvasEntry& entry : canvases) {
         if (!entry.camera) AddCanvas(*entry.canvas, list);
     }
+}
+
+void SceneCollector::CollectProspectiveInto(const engine::World& world, DrawList& list) {
+    world.ForEach([&list](engine::GameObject& object) {
+        const engine::Canvas* canvas = object.GetComponent<engine::Canvas>();
+        // A canvas inside another is reached through the outer one.
+        if (!canvas || (object.Parent() && UnderCanvas(*object.Parent()))) return;
+        const engine::Rect parent = object.Parent() ? RectOf(*object.Parent()) : kScreen;
+        AddProspective(object, parent, list);
+    });
 }
 
 }  // namespace frontend

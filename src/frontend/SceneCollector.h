@@ -16,6 +16,10 @@ class SceneCollector {
 public:
     static DrawList Collect(const engine::World& world);
     static void CollectInto(const engine::World& world, DrawList& list);
+    // Every picture the canvases may show, shown now or not: those of inactive panels and of
+    // disabled images, buttons' pictures as they look held, the frames of simple animations,
+    // each at its rect. For making them before they are shown; the list is not for drawing.
+    static void CollectProspectiveInto(const engine::World& world, DrawList& list);
 
     // Where an object lies on the logical screen: its rect is relative to its parent's, and
     // an object without one fills its parent.
