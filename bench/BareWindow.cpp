@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "PictureHash.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,15 +54,6 @@ Font FindChineseFont() {
     return found;
 }
 
-std::uint64_t Fnv1a(const std::string& bytes) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -75,7 +68,7 @@ std::map<std::string, fs::path> PicturesByHash(const fs::path& assets) {
         if (entry.path().extension() != ".svg") continue;
         char hash[32];
         std::snprintf(hash, sizeof hash, "%016llx",
-                      static_cast<unsigned long long>(Fnv1a(ReadAll(entry.path()))));
+                      static_cast<unsigned long long>(bench::PictureHash(ReadAll(entry.path()))));
         pictures[hash] = entry.path();
     }
     return pictures;

@@ -4,9 +4,11 @@
 //  - how long after TAPDASH_PROBE_T0_NS (the launch, CLOCK_REALTIME nanoseconds) the first
 //    frame was presented;
 //  - everything drawn in the frame presented as number TAPDASH_PROBE_LIST_AT, one line a call:
-//    which picture (by a hash of its SVG text) or label (by its text and font size) each
-//    texture holds, at which size it was made and where it was drawn;
-//  - the median time between presents over the TAPDASH_PROBE_FRAMES frames from LIST_AT on.
+//    which picture (by a hash of its SVG text, bench/PictureHash.h) or label (by its text and font
+//    size) each texture holds, at which size it was made and where it was drawn;
+//  - the median time between presents over the TAPDASH_PROBE_FRAMES frames from LIST_AT on;
+//  - the longest time between two presents before LIST_AT (from the first present on): the
+//    worst stall a player sees while the start, loading and main screens come up.
 //    With TAPDASH_PROBE_SYNC=1 it reads one pixel back before each present, which waits for
 //    the drawing to be done: where presenting does not wait for it (llvmpipe on SDL's
 //    offscreen driver) a frame would otherwise be timed by how fast the renderer accepts
@@ -17,12 +19,15 @@
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
+#include "../PictureHash.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -81,6 +86,13 @@ public:
         if (!m_out) return;
         const double now = NowMs();
         if (++m_presents == 1 && m_t0Ms > 0) Write("first_present_ms %.2f\n", now - m_t0Ms);
+        if (m_presents > 1 && m_presents <= m_listAt && now - m_lastMs > m_longestMs) {
+            m_longestMs = now - m_lastMs;
+            m_longestAt = m_presents;
+        }
+        if (m_presents == m_listAt && m_longestAt > 0)
+            Write("longest_frame_ms %.2f\nlongest_frame_at %ld\n", m_longestMs, m_longestAt);
+        m_lastMs = now;
         if (m_presents >= m_listAt && m_presents <= m_listAt + m_frames && m_listAt > 0) {
             m_stamps.push_back(now);
             if (m_presents == m_listAt + m_frames) WriteFrameCost();
@@ -95,6 +107,9 @@ public:
         std::fflush(m_out);
     }
 
+    // Pictures may be made on other threads than the one that draws (the game rasterises
+    // some in the background): the maps below are touched only while this is held.
+    std::mutex mutex;
     std::unordered_map<const void*, Origin> origins;  // by surface or texture
     std::unordered_map<const void*, FontInfo> fonts;
 
@@ -113,6 +128,8 @@ private:
     std::FILE* m_out = nullptr;
     double m_t0Ms = 0;
     long m_listAt = 0, m_frames = 0, m_presents = 0;
+    double m_lastMs = 0, m_longestMs = 0;
+    long m_longestAt = 0;
     bool m_sync = false;
     std::vector<double> m_stamps;
 };
@@ -120,15 +137,6 @@ private:
 Probe& TheProbe() {
     static Probe probe;
     return probe;
-}
-
-std::uint64_t Fnv1a(const std::vector<char>& bytes) {
-    std::uint64_t hash = 1469598103934665603ull;
-    for (char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
 }
 
 // Reads the whole source without moving it: the loader reads it after us.
@@ -193,8 +201,12 @@ int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect*
         "SDL_RenderCopy");
     Probe& probe = TheProbe();
     if (probe.Listing()) {
-        const auto found = probe.origins.find(texture);
-        const Origin origin = found != probe.origins.end() ? found->second : Origin{};
+        Origin origin;
+        {
+            std::lock_guard lock(probe.mutex);
+            const auto found = probe.origins.find(texture);
+            if (found != probe.origins.end()) origin = found->second;
+        }
         int tw = 0, th = 0, ow = 0, oh = 0;
         SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
         SDL_GetRendererOutputSize(renderer, &ow, &oh);
@@ -219,6 +231,7 @@ SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s
     SDL_Texture* texture = real(renderer, surface);
     Probe& probe = TheProbe();
     if (probe.On() && texture) {
+        std::lock_guard lock(probe.mutex);
         const auto found = probe.origins.find(surface);
         if (found != probe.origins.end()) probe.origins[texture] = found->second;
     }
@@ -227,13 +240,19 @@ SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* s
 
 void SDL_DestroyTexture(SDL_Texture* texture) {
     static auto real = Real<void (*)(SDL_Texture*)>("SDL_DestroyTexture");
-    TheProbe().origins.erase(texture);
+    {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().origins.erase(texture);
+    }
     real(texture);
 }
 
 void SDL_FreeSurface(SDL_Surface* surface) {
     static auto real = Real<void (*)(SDL_Surface*)>("SDL_FreeSurface");
-    TheProbe().origins.erase(surface);
+    {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().origins.erase(surface);
+    }
     real(surface);
 }
 
@@ -244,6 +263,7 @@ int SDL_UpperBlit(SDL_Surface* source, const SDL_Rect* sourceRect, SDL_Surface* 
         Real<int (*)(SDL_Surface*, const SDL_Rect*, SDL_Surface*, SDL_Rect*)>("SDL_UpperBlit");
     Probe& probe = TheProbe();
     if (probe.On()) {
+        std::lock_guard lock(probe.mutex);
         const auto found = probe.origins.find(source);
         if (found != probe.origins.end() && found->second.kind == "label") {
             Origin& into = probe.origins[target];
@@ -261,11 +281,13 @@ SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* source, int width, int height) {
     static auto real = Real<SDL_Surface* (*)(SDL_RWops*, int, int)>("IMG_LoadSizedSVG_RW");
     Probe& probe = TheProbe();
     if (!probe.On()) return real(source, width, height);
-    const std::uint64_t hash = Fnv1a(Contents(source));
+    const std::vector<char> bytes = Contents(source);
+    const std::uint64_t hash = bench::PictureHash(std::string_view(bytes.data(), bytes.size()));
     SDL_Surface* surface = real(source, width, height);
     if (surface) {
         char text[32];
         std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+        std::lock_guard lock(probe.mutex);
         probe.origins[surface] = Origin{"picture", text, 0, false};
     }
     return surface;
@@ -274,19 +296,49 @@ SDL_Surface* IMG_LoadSizedSVG_RW(SDL_RWops* source, int width, int height) {
 TTF_Font* TTF_OpenFontIndex(const char* file, int size, long index) {
     static auto real = Real<TTF_Font* (*)(const char*, int, long)>("TTF_OpenFontIndex");
     TTF_Font* font = real(file, size, index);
-    if (font && TheProbe().On()) TheProbe().fonts[font] = FontInfo{size, false};
+    if (font && TheProbe().On()) {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().fonts[font] = FontInfo{size, false};
+    }
     return font;
+}
+
+// The game opens every size from one copy of the font file in memory.
+TTF_Font* TTF_OpenFontIndexRW(SDL_RWops* source, int freeSource, int size, long index) {
+    static auto real = Real<TTF_Font* (*)(SDL_RWops*, int, int, long)>("TTF_OpenFontIndexRW");
+    TTF_Font* font = real(source, freeSource, size, index);
+    if (font && TheProbe().On()) {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().fonts[font] = FontInfo{size, false};
+    }
+    return font;
+}
+
+// ... and sets the size each label needs on the one font.
+int TTF_SetFontSize(TTF_Font* font, int size) {
+    static auto real = Real<int (*)(TTF_Font*, int)>("TTF_SetFontSize");
+    if (TheProbe().On()) {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().fonts[font].size = size;
+    }
+    return real(font, size);
 }
 
 void TTF_SetFontStyle(TTF_Font* font, int style) {
     static auto real = Real<void (*)(TTF_Font*, int)>("TTF_SetFontStyle");
-    if (TheProbe().On()) TheProbe().fonts[font].bold = (style & TTF_STYLE_BOLD) != 0;
+    if (TheProbe().On()) {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().fonts[font].bold = (style & TTF_STYLE_BOLD) != 0;
+    }
     real(font, style);
 }
 
 void TTF_CloseFont(TTF_Font* font) {
     static auto real = Real<void (*)(TTF_Font*)>("TTF_CloseFont");
-    TheProbe().fonts.erase(font);
+    {
+        std::lock_guard lock(TheProbe().mutex);
+        TheProbe().fonts.erase(font);
+    }
     real(font);
 }
 
@@ -296,6 +348,7 @@ SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color 
     SDL_Surface* surface = real(font, text, colour);
     Probe& probe = TheProbe();
     if (surface && probe.On()) {
+        std::lock_guard lock(probe.mutex);
         const FontInfo info = probe.fonts[font];
         probe.origins[surface] = Origin{"label", text, info.size, info.bold};
     }
