@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     int exitCode = 2;
     if (engine) {
         if (auto icon = engine->GetResources().FindFile(engine::AssetKind::Sprite, "UI/Icon")) {
-            backend->Window().SetIcon(*icon);
+            backend->SetIcon(*icon);
         }
         frontend::FrontEnd game(*backend, *engine, *android, std::move(line.game));
         exitCode = game.Run();

@@ -101,7 +101,9 @@ bool FrontEnd::RunFrame() {
     // advertisement plays.
     m_android.Advance(seconds);
     if (m_engine.QuitRequested()) return End();
-    if (m_sound) m_sound->Sync(m_engine.GetWorld());
+    // The first frame is shown before any sound is loaded: the player sees the game as soon
+    // as it can be seen, and hears it a frame later.
+    if (m_sound && m_frames > 0) m_sound->Sync(m_engine.GetWorld());
 
     Draw();
     ++m_frames;

@@ -71,7 +71,10 @@ PixelRect WorldTarget(const DrawItem& item, const Viewport& viewport) {
 void Painter::Draw(const DrawList& list, const Viewport& viewport) {
     m_viewport = viewport;
     m_operations.clear();
-    for (const DrawItem& item : list.Items()) Plan(item);
+    m_list = &list;
+    m_askedAhead = false;
+    for (m_next = 0; m_next < list.Items().size(); ++m_next) Plan(list.Items()[m_next]);
+    m_list = nullptr;
     const PixelRect screen = m_viewport.Area();
     if (HideCovered()) {
         m_video.BeginCoveredFrame(screen);
@@ -163,10 +166,36 @@ bool Painter::PictureTarget(const DrawItem& item, const Viewport& viewport,
     return true;
 }
 
+TextureAnswer Painter::PictureTexture(const engine::Sprite& picture, const PixelRect& target) {
+    if (std::optional<TextureAnswer> made = m_pictures.Find(picture, target.w, target.h))
+        return *made;
+    if (!m_askedAhead) {
+        m_askedAhead = true;
+        AskAhead();
+    }
+    return m_pictures.Get(picture, target.w, target.h);
+}
+
+// The frame's pictures after this one are asked for ahead, then its labels are made, then
+// this picture: a backend that rasterises in the background makes the others meanwhile, so a
+// frame with many new pictures (the first, the one after a resize) costs little more than its
+// largest picture and its labels.
+void Painter::AskAhead() {
+    const std::vector<DrawItem>& items = m_list->Items();
+    for (std::size_t i = m_next + 1; i < items.size(); ++i) {
+        PixelRect target;
+        if (PictureTarget(items[i], m_viewport, target) && !target.Empty())
+            m_pictures.Warm(*items[i].picture, target.w, target.h);
+    }
+    for (std::size_t i = m_next; i < items.size(); ++i) {
+        if (items[i].kind == DrawItem::Kind::Label) LabelTexture(items[i]);
+    }
+}
+
 void Painter::PlanPicture(const DrawItem& item) {
     PixelRect target;
     if (!PictureTarget(item, m_viewport, target) || target.Empty()) return;
-    const TextureAnswer texture = m_pictures.Get(*item.picture, target.w, target.h);
+    const TextureAnswer texture = PictureTexture(*item.picture, target);
     if (texture.state == Readiness::Ready) {
         PlanTexture(texture, target, item.color, item.degrees);
     } else if (texture.state == Readiness::Failed && item.kind == DrawItem::Kind::Picture) {
@@ -178,7 +207,7 @@ void Painter::PlanPictureLeftPart(const DrawItem& item) {
     const float fraction = std::clamp(item.fraction, 0.0f, 1.0f);
     const PixelRect whole = m_viewport.ToPixels(item.rect);
     if (whole.Empty()) return;
-    const TextureAnswer texture = m_pictures.Get(*item.picture, whole.w, whole.h);
+    const TextureAnswer texture = PictureTexture(*item.picture, whole);
     if (texture.state == Readiness::Pending) return;
     if (texture.state == Readiness::Failed) {
         PlanFill(m_viewport.ToPixels(engine::Rect{item.rect.x, item.rect.y,
@@ -195,19 +224,24 @@ void Painter::PlanPictureLeftPart(const DrawItem& item) {
     PlanTexture(texture, PixelRect{whole.x, whole.y, shownWidth, whole.h}, item.color, 0, &source);
 }
 
-void Painter::PlanLabel(const DrawItem& item) {
+TextureAnswer Painter::LabelTexture(const DrawItem& item) {
     const LabelLook& look = item.look;
-    if (!item.text || item.text->empty() || look.color.a == 0) return;
-    const PixelRect box = m_viewport.ToPixels(item.rect);
+    if (!item.text || item.text->empty() || look.color.a == 0) return TextureAnswer{};
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(look.fontSize * m_viewport.scale)));
-    style.wrapWidth = std::max(1, box.w);
+    style.wrapWidth = std::max(1, m_viewport.ToPixels(item.rect).w);
     style.color = look.color;
     style.outline = look.outline;
     style.bold = look.bold;
     style.align = look.align;
-    const TextureAnswer label = m_texts.Get(item.owner, item.revision, *item.text, style);
+    return m_texts.Get(item.owner, item.revision, *item.text, style);
+}
+
+void Painter::PlanLabel(const DrawItem& item) {
+    const LabelLook& look = item.look;
+    const TextureAnswer label = LabelTexture(item);
     if (label.state != Readiness::Ready) return;
+    const PixelRect box = m_viewport.ToPixels(item.rect);
     int x = box.x + (box.w - label.width) / 2;
     if (look.align == engine::TextAlign::Left) x = box.x;
     if (look.align == engine::TextAlign::Right) x = box.x + box.w - label.width;

@@ -12,8 +12,9 @@ namespace frontend {
 
 // Draws a frame's DrawList through a backend: logical rects become output pixels, pictures
 // and labels become textures through the caches. A picture that cannot be drawn is drawn as
-// its plain colour; one not ready yet is left out this frame. What an opaque picture hides
-// entirely is not drawn at all, and a screen that opaque pictures cover is not cleared first:
+// its plain colour; one not ready yet is left out this frame. A frame with pictures not made
+// yet asks for all of them at once, so a backend can make them side by side. What an opaque picture
+// hides entirely is not drawn at all, and a screen that opaque pictures cover is not cleared first:
 // every pixel drawn over again costs as much as a visible one.
 class Painter {
 public:
@@ -48,6 +49,9 @@ private:
     void PlanPicture(const DrawItem& item);
     void PlanPictureLeftPart(const DrawItem& item);
     void PlanLabel(const DrawItem& item);
+    TextureAnswer PictureTexture(const engine::Sprite& picture, const PixelRect& target);
+    void AskAhead();
+    TextureAnswer LabelTexture(const DrawItem& item);
     // Marks what later opaque operations hide; true when they cover the whole screen.
     bool HideCovered();
 
@@ -56,6 +60,11 @@ private:
     TextCache& m_texts;
     Viewport m_viewport;
     std::vector<Operation> m_operations;
+    // The list being planned, the item planned now, and whether its pictures have been asked
+    // for ahead this frame.
+    const DrawList* m_list = nullptr;
+    std::size_t m_next = 0;
+    bool m_askedAhead = false;
     std::vector<PixelRect> m_covers;
 };
 

@@ -157,7 +157,7 @@ TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
     for (int frame = 0; frame < 200; ++frame) texts.EndFrame();
     EXPECT_EQ(texts.LabelCount(), 0u);
 
-    // Every size and style comes from the one copy of the font file.
+    // Every size and style comes from the font opened once, from one copy of its file.
     for (const int size : {20, 32, 48}) {
         style.pixelSize = size;
         style.bold = size == 48;
@@ -165,7 +165,7 @@ TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
         texts.Get(&owner, static_cast<std::uint64_t>(size), "金币 120", style);
     }
     EXPECT_EQ(video.Text().FontFileReads(), 1);
-    EXPECT_GE(video.Text().FontsOpened(), 4);
+    EXPECT_EQ(video.Text().FontsOpened(), 1);
 }
 
 TEST(SoundSync, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <future>
+
 #include "engine/Log.h"
 #include "platform/desktop/FilePreferenceStore.h"
 #include "platform/sdl/FontFinder.h"
@@ -14,9 +16,13 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
         return nullptr;
     }
     backend->m_sdlStarted = true;
+    // Asking fontconfig takes a few milliseconds, opening the window and its renderer many
+    // more; the one is done while the other is.
+    std::future<std::optional<FontFile>> finding =
+        std::async(std::launch::async, &FontFinder::FindChineseFont);
     backend->m_window = GameWindow::Open(options.window, error);
+    std::optional<FontFile> font = finding.get();
     if (!backend->m_window) return nullptr;
-    std::optional<FontFile> font = FontFinder::FindChineseFont();
     if (!font) {
         engine::Log::Problem(
             "tapdash: no font with Chinese characters found; the game runs without its "
@@ -36,6 +42,10 @@ SdlBackend::~SdlBackend() {
 }
 
 void SdlBackend::PollEvents(std::vector<frontend::InputEvent>& events) {
+    if (m_icon && ++m_polls > 1) {
+        m_window->SetIcon(*m_icon);
+        m_icon.reset();
+    }
     SdlEvents::Window window;
     window.id = m_window->Id();
     window.pixelsPerPoint = m_window->PixelsPerPoint();

@@ -34,6 +34,9 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     GameWindow& Window() { return *m_window; }
+    // The window's icon, from an SVG file, put on the window once the first frame is shown:
+    // rasterising it first would only keep the player waiting for that frame.
+    void SetIcon(const std::filesystem::path& svgFile) { m_icon = svgFile; }
 
     frontend::VideoSystem& Video() override { return *m_video; }
     frontend::AudioSystem* Audio() override { return m_audio.get(); }
@@ -50,6 +53,8 @@ private:
     std::unique_ptr<GameWindow> m_window;
     std::unique_ptr<SdlVideo> m_video;
     std::unique_ptr<SdlAudio> m_audio;
+    std::optional<std::filesystem::path> m_icon;
+    int m_polls = 0;
 };
 
 }  // namespace sdl

@@ -123,8 +123,7 @@ void SdlVideo::BeginFrame(const frontend::PixelRect& screen) {
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
-    const SDL_Rect area = ToSdl(screen);
-    SDL_RenderSetClipRect(m_renderer, &area);
+    ClipTo(screen);
 }
 
 // Clearing the whole output costs as much as drawing a picture over all of it: when the
@@ -143,6 +142,18 @@ void SdlVideo::BeginCoveredFrame(const frontend::PixelRect& screen) {
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     for (const SDL_Rect& bar : bars) {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(m_renderer, &bar);
+    }
+    ClipTo(screen);
+}
+
+// Only a screen with bars around it needs drawing kept off them; clipping to the whole
+// output would cost every draw a test for nothing.
+void SdlVideo::ClipTo(const frontend::PixelRect& screen) {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    if (screen.x <= 0 && screen.y <= 0 && screen.x + screen.w >= width &&
+        screen.y + screen.h >= height) {
+        return;
     }
     const SDL_Rect area = ToSdl(screen);
     SDL_RenderSetClipRect(m_renderer, &area);

@@ -66,6 +66,8 @@ private:
     frontend::TextureAnswer Keep(Raster raster);
     frontend::TextureAnswer KeepPicture(const engine::Sprite& picture, int width, int height,
                                         Raster raster);
+    // Keeps drawing within the screen, when there are bars beside or above it.
+    void ClipTo(const frontend::PixelRect& screen);
     // Sets how the texture mixes with what is under it, for this tint.
     SDL_Texture* Prepared(frontend::TextureId texture, engine::Color tint);
 

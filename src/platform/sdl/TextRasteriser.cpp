@@ -10,9 +10,6 @@
 namespace sdl {
 namespace {
 
-// Fonts opened at more sizes than this are closed and reopened on demand.
-constexpr std::size_t kMaxFonts = 48;
-
 int WidthOf(TTF_Font* font, const std::string& text) {
     int width = 0, height = 0;
     if (text.empty() || TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
@@ -38,50 +35,51 @@ TextRasteriser::TextRasteriser(std::optional<FontFile> font) : m_font(std::move(
 }
 
 TextRasteriser::~TextRasteriser() {
-    for (auto& [key, font] : m_fonts) TTF_CloseFont(font);
+    if (m_ttf) TTF_CloseFont(m_ttf);
     if (m_ttfReady) TTF_Quit();
 }
 
-TTF_Font* TextRasteriser::FontOf(int pixelSize, bool bold, int outline) {
-    const auto key = std::make_tuple(pixelSize, bold, outline);
-    if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
-    if (m_reportedFontError) return nullptr;
-    auto fail = [this](const std::string& why) -> TTF_Font* {
-        engine::Log::Problem("font " + m_font->path + " cannot be opened (" + why +
-                             "); text is not drawn");
-        m_reportedFontError = true;
-        return nullptr;
-    };
-    if (!m_file) {
-        std::string error;
-        m_file = MappedFile::Open(m_font->path, error);
-        ++m_fileReads;
-        if (!m_file) return fail(error);
+TTF_Font* TextRasteriser::FontAt(int pixelSize, bool bold, int outline) {
+    if (!m_ttf) {
+        if (m_reportedFontError) return nullptr;
+        std::string why;
+        if (!m_file) {
+            m_file = MappedFile::Open(m_font->path, why);
+            ++m_fileReads;
+        }
+        SDL_RWops* bytes =
+            m_file ? SDL_RWFromConstMem(m_file->Data(), static_cast<int>(m_file->Size())) : nullptr;
+        m_ttf = bytes ? TTF_OpenFontIndexRW(bytes, 1, pixelSize, m_font->index) : nullptr;
+        if (!m_ttf) {
+            if (m_file) why = TTF_GetError();
+            engine::Log::Problem("font " + m_font->path + " cannot be opened (" + why +
+                                 "); text is not drawn");
+            m_reportedFontError = true;
+            return nullptr;
+        }
+        ++m_fontsOpened;
+        TTF_SetFontHinting(m_ttf, TTF_HINTING_LIGHT);
+        m_size = pixelSize;
     }
-    if (m_fonts.size() >= kMaxFonts) {
-        for (auto& [unused, font] : m_fonts) TTF_CloseFont(font);
-        m_fonts.clear();
-    }
-    // Each size and style reads the one copy of the file; none of them reads the disk.
-    SDL_RWops* bytes = SDL_RWFromConstMem(m_file->Data(), static_cast<int>(m_file->Size()));
-    TTF_Font* font = bytes ? TTF_OpenFontIndexRW(bytes, 1, pixelSize, m_font->index) : nullptr;
-    if (!font) return fail(TTF_GetError());
-    ++m_fontsOpened;
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    if (outline > 0) TTF_SetFontOutline(font, outline);
-    m_fonts[key] = font;
-    return font;
+    // Opening the font again for each size costs milliseconds; changing its size, its weight
+    // or its outline only lets go of the glyphs it has drawn so far.
+    if (m_size != pixelSize) TTF_SetFontSize(m_ttf, pixelSize);
+    if (m_bold != bold) TTF_SetFontStyle(m_ttf, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    if (m_outline != outline) TTF_SetFontOutline(m_ttf, outline);
+    m_size = pixelSize;
+    m_bold = bold;
+    m_outline = outline;
+    return m_ttf;
 }
 
 SDL_Surface* TextRasteriser::RenderLine(const std::string& line, const frontend::TextStyle& style,
                                         int outline) {
-    TTF_Font* font = FontOf(style.pixelSize, style.bold, 0);
+    TTF_Font* font = FontAt(style.pixelSize, style.bold, 0);
     if (!font || line.empty()) return nullptr;
     const SDL_Color fill{style.color.r, style.color.g, style.color.b, 255};
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, line.c_str(), fill);
     if (!glyphs || outline == 0) return glyphs;
-    TTF_Font* outlined = FontOf(style.pixelSize, style.bold, outline);
+    TTF_Font* outlined = FontAt(style.pixelSize, style.bold, outline);
     const SDL_Color edge{style.outline.r, style.outline.g, style.outline.b, style.outline.a};
     SDL_Surface* around = outlined ? TTF_RenderUTF8_Blended(outlined, line.c_str(), edge) : nullptr;
     if (!around) return glyphs;
@@ -94,7 +92,7 @@ SDL_Surface* TextRasteriser::RenderLine(const std::string& line, const frontend:
 
 SDL_Surface* TextRasteriser::Rasterise(const std::string& text, const frontend::TextStyle& style) {
     if (!m_font || text.empty()) return nullptr;
-    TTF_Font* font = FontOf(style.pixelSize, style.bold, 0);
+    TTF_Font* font = FontAt(style.pixelSize, style.bold, 0);
     if (!font) return nullptr;
     const int outline = OutlineFor(style);
     const int wrapWidth = style.wrapWidth > 0 ? std::max(1, style.wrapWidth - 2 * outline) : 0;
@@ -113,7 +111,7 @@ SDL_Surface* TextRasteriser::Rasterise(const std::string& text, const frontend::
     }
     // Outlined lines are taller than the font's line spacing; spacing them by their own
     // height keeps one line's outline from being cut by the next.
-    int lineHeight = TTF_FontLineSkip(font);
+    int lineHeight = TTF_FontLineSkip(FontAt(style.pixelSize, style.bold, 0));
     for (SDL_Surface* line : rendered) {
         if (line) lineHeight = std::max(lineHeight, line->h);
     }

@@ -3,11 +3,9 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <tuple>
 
 #include "frontend/VideoSystem.h"
 #include "platform/sdl/FontFinder.h"
@@ -20,7 +18,7 @@ namespace sdl {
 // lines broken at the wrapping width where the Unicode line breaking rules allow it (never
 // inside a number or before closing punctuation; text/LineBreaker) and aligned, with an
 // outline when the style asks for one. The font file is read once, the first time text is
-// drawn, and every size and style opens the font from that one copy in memory.
+// drawn, into memory, and opened once from there: each label sets the size and style it needs.
 class TextRasteriser {
 public:
     explicit TextRasteriser(std::optional<FontFile> font);
@@ -32,18 +30,22 @@ public:
     // Null without a font or for an empty text; the caller frees the surface.
     SDL_Surface* Rasterise(const std::string& text, const frontend::TextStyle& style);
 
-    // How many times the font's file was read, and how many sizes and styles were opened.
+    // How many times the font's file was read, and how many times the font was opened.
     int FontFileReads() const { return m_fileReads; }
     int FontsOpened() const { return m_fontsOpened; }
 
 private:
-    TTF_Font* FontOf(int pixelSize, bool bold, int outline);
+    // The font at that size and style, opened the first time.
+    TTF_Font* FontAt(int pixelSize, bool bold, int outline);
     SDL_Surface* RenderLine(const std::string& line, const frontend::TextStyle& style, int outline);
 
     std::optional<FontFile> m_font;
     bool m_ttfReady = false;
     std::unique_ptr<MappedFile> m_file;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> m_fonts;
+    TTF_Font* m_ttf = nullptr;
+    int m_size = 0;  // what the font is set to now
+    bool m_bold = false;
+    int m_outline = 0;
     text::LineBreaker m_breaker;
     bool m_reportedFontError = false;
     int m_fileReads = 0;
