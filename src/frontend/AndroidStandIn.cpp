@@ -44,11 +44,16 @@ void AndroidStandIn::Show(AdKind kind) {
         m_native = true;
         return;
     }
-    m_fullScreen.push_back(Overlay{kind, kind == AdKind::Reward ? m_rewardSeconds : 0.0});
+    m_fullScreen.push_back(Overlay{kind, kind == AdKind::Reward ? m_rewardSeconds : 0.0,
+                                   kind == AdKind::Interstitial ? kInterstitialLoadSeconds : 0.0});
+}
+
+bool AndroidStandIn::FullScreenShown() const {
+    return !m_fullScreen.empty() && m_fullScreen.front().loading <= 0;
 }
 
 const AndroidStandIn::Overlay* AndroidStandIn::Current() const {
-    if (!m_fullScreen.empty()) return &m_fullScreen.front();
+    if (FullScreenShown()) return &m_fullScreen.front();
     return m_native ? &m_nativeOverlay : nullptr;
 }
 
@@ -58,7 +63,12 @@ void AndroidStandIn::Answer(const std::string& text) {
 }
 
 void AndroidStandIn::Advance(double realSeconds) {
-    if (m_fullScreen.empty() || m_fullScreen.front().kind != AdKind::Reward) return;
+    if (m_fullScreen.empty()) return;
+    if (m_fullScreen.front().loading > 0) {
+        m_fullScreen.front().loading -= realSeconds;
+        return;
+    }
+    if (m_fullScreen.front().kind != AdKind::Reward) return;
     Overlay& reward = m_fullScreen.front();
     reward.secondsLeft -= realSeconds;
     if (reward.secondsLeft > 0) return;
@@ -67,7 +77,7 @@ void AndroidStandIn::Advance(double realSeconds) {
 }
 
 void AndroidStandIn::CloseCurrent() {
-    if (m_fullScreen.empty()) {
+    if (!FullScreenShown()) {
         m_native = false;
         return;
     }

@@ -25,7 +25,13 @@ public:
         AdKind kind;
         // Real seconds left until a rewarded advertisement has been watched to the end.
         double secondsLeft = 0;
+        // Real seconds until an interstitial has loaded and shows.
+        double loading = 0;
     };
+
+    // A real interstitial takes a moment to load: the player reads the challenge's result
+    // before it covers the screen.
+    static constexpr double kInterstitialLoadSeconds = 1.0;
 
     // The scene object and operation a phone answers a rewarded advertisement with.
     static constexpr const char* kRewardTarget = "AdEmpty";
@@ -43,8 +49,8 @@ public:
     void Advance(double realSeconds);
 
     // The topmost advertisement on screen, if any. Full-screen ones (rewarded, interstitial)
-    // come one at a time: a request made while one is shown waits its turn. The native card
-    // lies under them and never holds them back.
+    // come one at a time: a request made while one is shown (or an interstitial loads) waits
+    // its turn. The native card lies under them and never holds them back.
     const Overlay* Current() const;
     bool NativeShown() const { return m_native; }
     // The player closes the topmost advertisement. A rewarded one closed before its end pays
@@ -63,6 +69,7 @@ public:
 
 private:
     void Report(const std::string& line) const;
+    bool FullScreenShown() const;
     void Show(AdKind kind);
     void Answer(const std::string& text);
 

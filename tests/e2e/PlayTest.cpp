@@ -106,24 +106,29 @@ TEST(Play, AChallengeRunsOnTheRunScreenAndEndsWithAnInterstitial) {
         timer + "\n" + Shot(run, "run1.png") +
         Repeat("click UICanvas/Panel-Run/BG/Button-ClickToSpeedUp\nwait 6\n", 15) +
         Shot(run, "run2.png") +
-        // Too few taps for the distance: the time runs out, the result is shown and the
-        // interstitial advertisement comes up over it.
+        // Too few taps for the distance: the time runs out, the result is shown and, once it
+        // has loaded (a second), the interstitial advertisement comes up over it.
         "waitfor UICanvas/Panel-Message/BG 900\n"
-        "wait 5\n"
+        "wait 5\n" +
+        Shot(run, "read.png") +
+        "wait 60\n"
         "rect ad:close\n" +
         Shot(run, "result.png") + "click ad:close\nwait 5\n" + Shot(run, "closed.png");
     const RunResult result = run.Play(script);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const Screenshot main(run.File("main.png")), offer(run.File("offer.png")),
-        run1(run.File("run1.png")), run2(run.File("run2.png")), shown(run.File("result.png")),
-        closed(run.File("closed.png"));
+        run1(run.File("run1.png")), run2(run.File("run2.png")), read(run.File("read.png")),
+        shown(run.File("result.png")), closed(run.File("closed.png"));
     EXPECT_GT(main.Difference(offer, result.rects.at("UICanvas/Panel-Message/BG")), kOtherScreen);
     EXPECT_GT(offer.Difference(run1, run1.Whole()), kOtherScreen);
     // The clock counts down on screen.
     EXPECT_GT(run1.ChangedShare(run2, result.rects.at(timer)), kChanged);
-    // The interstitial covers the screen, dimmed, until the player closes it.
+    // The interstitial covers the screen, dimmed, until the player closes it; first the
+    // player reads the result.
     EXPECT_LT(shown.Average(shown.Whole()).Brightness(),
               closed.Average(closed.Whole()).Brightness() - 30);
+    EXPECT_LT(shown.Average(shown.Whole()).Brightness(),
+              read.Average(read.Whole()).Brightness() - 30);
     EXPECT_NE(result.err.find("android: ADShowChaPing"), std::string::npos) << result.err;
 }
 

@@ -64,6 +64,14 @@ TEST_F(AndroidStandInTest, InterstitialAndNativeAdvertisementsCloseWithoutAnswer
     for (const auto& [method, kind] : {std::pair{"ADShowChaPing", Kind::Interstitial},
                                        std::pair{"ADShowNative", Kind::Native}}) {
         side.CallActivity(method, {});
+        if (kind == Kind::Interstitial) {
+            // It loads for a second first, as a real one does: the result stays readable.
+            EXPECT_EQ(side.Current(), nullptr);
+            side.Advance(0.9);
+            EXPECT_EQ(side.Current(), nullptr);
+            side.CloseCurrent();  // nothing shown yet, nothing closed
+            side.Advance(0.11);
+        }
         ASSERT_NE(side.Current(), nullptr) << method;
         EXPECT_EQ(side.Current()->kind, kind);
         side.Advance(60);  // they stay until closed
@@ -77,6 +85,9 @@ TEST_F(AndroidStandInTest, InterstitialAndNativeAdvertisementsCloseWithoutAnswer
 TEST_F(AndroidStandInTest, RequestsMadeWhileOneIsShownWaitTheirTurn) {
     side.CallActivity("ADShowChaPing", {});
     side.CallActivity("ADShowReward", {"Reward"});
+    EXPECT_EQ(side.Current(), nullptr) << "behind the interstitial that loads";
+    side.Advance(frontend::AndroidStandIn::kInterstitialLoadSeconds);
+    ASSERT_NE(side.Current(), nullptr);
     EXPECT_EQ(side.Current()->kind, Kind::Interstitial);
     // The reward's clock does not run while it waits behind the interstitial.
     side.Advance(10);

@@ -190,6 +190,7 @@ TEST_F(InputRouterTest, BackBacksOutOfTheTopmostThing) {
     EXPECT_EQ(clicks, std::vector<std::string>{kResume}) << "on the pause panel: resume";
     clicks.clear();
     android.CallActivity("ADShowChaPing", {});
+    android.Advance(frontend::AndroidStandIn::kInterstitialLoadSeconds);
     Action(engine::InputAction::Back);
     EXPECT_TRUE(clicks.empty()) << "an advertisement closes first";
     EXPECT_EQ(android.Current(), nullptr);
