@@ -33,9 +33,12 @@ constexpr const char* kUsage =
     "  speed button; Esc closes what is open (or pauses); F11 switches to full screen.\n"
     "\n"
     "  --data-dir DIR       keep the progress in DIR/progress.json (default below)\n"
-    "  --window WxH         window size in points (default 450x800; any size letterboxes)\n"
+    "  --window WxH         window size in points (default: 450x800, or as tall as the\n"
+    "                       screen allows; any size letterboxes, one too large is shrunk)\n"
     "  --fullscreen         start in full screen\n"
     "  --mute               no sound\n"
+    "  --verbose            also show the game's own log and the calls it makes to the\n"
+    "                       phone's Android side (the desktop's stand-in answers them)\n"
     "  --screenshot FILE    save the window's picture as PNG after --after-frames frames\n"
     "  --after-frames N     frames before that screenshot (default 60)\n"
     "  --quit-after-screenshot   end once the screenshot is saved\n"
@@ -97,6 +100,8 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
             line.desktop.window.fullscreen = true;
         } else if (argument == "--mute") {
             line.desktop.mute = true;
+        } else if (argument == "--verbose") {
+            line.desktop.verbose = true;
         } else if (argument == "--quit-after-screenshot") {
             line.game.quitAfterScreenshot = true;
         } else if (argument == "--data-dir" || argument == "--window" ||
@@ -156,6 +161,10 @@ void SaveOnHangUp() {
 int main(int argc, char** argv) {
     CommandLine line;
     if (std::optional<int> exitCode = Parse(argc, argv, line)) return *exitCode;
+    // The game writes a few lines of its own before it switches its log off at start-up, and
+    // the stand-in says each call it answers: a developer's business, shown with --verbose.
+    // Problems (a damaged save, a missing font) are always said.
+    if (!line.desktop.verbose) engine::Log::SetSink([](std::string_view) {});
     if (line.script) {
         std::string error;
         line.game.automation = frontend::Automation::Load(*line.script, error);
@@ -181,6 +190,7 @@ int main(int argc, char** argv) {
     }
 
     auto android = std::make_shared<frontend::AndroidStandIn>();
+    if (!line.desktop.verbose) android->SetReporter([](const std::string&) {});
     engine::Android::SetBridge(android);
     engine::EngineOptions options;
     options.assetRoots = app::DefaultAssetRoots();

@@ -169,8 +169,10 @@ void Automation::Run(const Line& line, const Context& context) {
             PushAction(engine::InputAction::Primary, context);
         } else if (line.rest == "escape") {
             PushAction(engine::InputAction::Back, context);
+        } else if (line.rest == "f11") {
+            context.events.push_back(InputEvent::Of(InputEvent::Kind::FullScreen));
         } else {
-            Error(line.number, "key: expected space, enter or escape");
+            Error(line.number, "key: expected space, enter, escape or f11");
         }
     } else if (command == "screenshot") {
         if (line.rest.empty()) return Error(line.number, "screenshot: expected a file");

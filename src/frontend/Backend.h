@@ -29,6 +29,9 @@ public:
     virtual double Now() const = 0;
     virtual void Sleep(double seconds) = 0;
 
+    // Switches full screen on or off, where the device has a window to switch.
+    virtual void ToggleFullScreen() {}
+
     // Where this device keeps the player's progress; null (with `error` saying why) when it
     // has nowhere to keep it.
     virtual std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string& error) = 0;

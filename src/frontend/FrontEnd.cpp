@@ -52,6 +52,7 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
                 break;
             // The screen is fitted to the output afresh every frame.
             case InputEvent::Kind::Resize: break;
+            case InputEvent::Kind::FullScreen: m_backend.ToggleFullScreen(); break;
             default: m_input.Handle(event, viewport); break;
         }
         if (m_closed) return;

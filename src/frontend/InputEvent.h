@@ -29,6 +29,7 @@ struct InputEvent {
         Background,  // the system sends the program to the background (it may end it there)
         Foreground,
         Resize,
+        FullScreen,  // the player asks for full screen, or to leave it
     };
     Kind kind = Kind::Close;
     PointerId pointer;

@@ -104,9 +104,10 @@ RunResult GameRun::Play(const std::string& script, const std::vector<std::string
     std::vector<std::string> settings = {"SDL_VIDEODRIVER=" TAPDASH_E2E_VIDEO_DRIVER,
                                          "SDL_AUDIODRIVER=dummy"};
     settings.insert(settings.end(), environment.begin(), environment.end());
-    std::vector<std::string> options = {"--data-dir", DataDir().string(), "--window",
-                                        "360x640",    "--fixed-dt",       "0.016667",
-                                        "--script",   scriptFile.string()};
+    // --verbose: the tests read what the game asked the stand-in for.
+    std::vector<std::string> options = {"--data-dir", DataDir().string(),  "--window",
+                                        "360x640",    "--fixed-dt",        "0.016667",
+                                        "--script",   scriptFile.string(), "--verbose"};
     options.insert(options.end(), arguments.begin(), arguments.end());
     return Launch(settings, options);
 }

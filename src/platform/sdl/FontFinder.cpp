@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+
+#include "engine/Log.h"
 
 namespace sdl {
 namespace {
@@ -88,8 +91,9 @@ std::optional<FontFile> AnyChineseFont(FcConfig* config) {
 std::optional<FontFile> FontFinder::FindChineseFont() {
     if (const char* chosen = std::getenv("TAPDASH_FONT"); chosen && *chosen) {
         std::error_code error;
-        if (!std::filesystem::is_regular_file(chosen, error)) return std::nullopt;
-        return FontFile{chosen, 0, chosen};
+        if (std::filesystem::is_regular_file(chosen, error)) return FontFile{chosen, 0, chosen};
+        engine::Log::Problem(std::string("tapdash: TAPDASH_FONT=") + chosen +
+                             " is not a font file; the game looks for a font itself");
     }
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return std::nullopt;

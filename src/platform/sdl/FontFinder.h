@@ -14,7 +14,8 @@ struct FontFile {
 
 // Asks fontconfig for a font with Chinese glyphs: the families the game looks best in first
 // ("Noto Sans CJK SC", "WenQuanYi Micro Hei", "WenQuanYi Zen Hei"), then any font that covers
-// Chinese. $TAPDASH_FONT (a font file) overrides the search.
+// Chinese. $TAPDASH_FONT (a font file) overrides the search; one that is not a file is said
+// in one line, and the search goes on.
 class FontFinder {
 public:
     static std::optional<FontFile> FindChineseFont();

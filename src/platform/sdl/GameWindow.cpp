@@ -1,12 +1,59 @@
 #include "platform/sdl/GameWindow.h"
 
 #include <SDL_image.h>
+#include <SDL_syswm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Log.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TAPDASH_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
 namespace sdl {
 namespace {
+
+// The window a player gets when there is room for it.
+constexpr int kDefaultWidth = 450;
+constexpr int kDefaultHeight = 800;
+// What the window manager adds around a window (its title bar, mostly), which the screen's
+// usable area must hold too; the window itself can say so only once it is on screen.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 48;
+constexpr int kMinimumWidth = 90;
+constexpr int kMinimumHeight = 160;
+
+// The window's size in points: the one asked for, or the largest portrait window up to the
+// default, either made to fit the room the screen leaves.
+SDL_Point WindowSize(const WindowOptions& options, const SDL_Rect* room) {
+    if (options.width <= 0 || options.height <= 0) {
+        if (!room) return SDL_Point{kDefaultWidth, kDefaultHeight};
+        int height = std::min(kDefaultHeight, room->h);
+        int width = static_cast<int>(std::lround(height * 9.0 / 16));
+        if (width > room->w) {
+            width = room->w;
+            height = static_cast<int>(std::lround(width * 16.0 / 9));
+        }
+        return SDL_Point{std::max(kMinimumWidth, width), std::max(kMinimumHeight, height)};
+    }
+    if (!room || (options.width <= room->w && options.height <= room->h)) {
+        return SDL_Point{options.width, options.height};
+    }
+    const double scale = std::min(static_cast<double>(room->w) / options.width,
+                                  static_cast<double>(room->h) / options.height);
+    const SDL_Point fitted{std::max(kMinimumWidth, static_cast<int>(options.width * scale)),
+                           std::max(kMinimumHeight, static_cast<int>(options.height * scale))};
+    engine::Log::Problem("tapdash: a " + std::to_string(options.width) + "x" +
+                         std::to_string(options.height) +
+                         " window does not fit on the screen; it opens at " +
+                         std::to_string(fitted.x) + "x" + std::to_string(fitted.y));
+    return fitted;
+}
 
 // SDL falls back to drivers that draw into memory when there is no display; a player would
 // see nothing, so those count only when asked for by name (tests and automation do).
@@ -34,16 +81,28 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
                 "\" video driver is available";
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // A window that nobody sees has no screen to fit.
+    SDL_Rect usable{};
+    const bool onScreen = !InvisibleDriver(SDL_GetCurrentVideoDriver()) &&
+                          SDL_GetDisplayUsableBounds(0, &usable) == 0;
+    const SDL_Rect room{0, 0, usable.w - kFrameWidth, usable.h - kFrameHeight};
+    const SDL_Point size = WindowSize(options, onScreen ? &room : nullptr);
     window->m_window =
         SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.width, options.height, flags);
+                         size.x, size.y, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->m_window) {
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window->m_window, 90, 160);
+    SDL_SetWindowMinimumSize(window->m_window, kMinimumWidth, kMinimumHeight);
+    // Now on screen, the window can say how tall its frame really is.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (onScreen && SDL_GetWindowBordersSize(window->m_window, &top, &left, &bottom, &right) == 0 &&
+        size.y + top + bottom > usable.h && top + bottom < usable.h / 2) {
+        const int height = usable.h - top - bottom;
+        SDL_SetWindowSize(window->m_window, size.x * height / size.y, height);
+        SDL_SetWindowPosition(window->m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     window->m_renderer = SDL_CreateRenderer(window->m_window, -1,
                                             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!window->m_renderer) {
@@ -53,6 +112,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         error = SDL_GetError();
         return nullptr;
     }
+    if (options.fullscreen) window->ToggleFullscreen();
     return window;
 }
 
@@ -98,8 +158,61 @@ bool GameWindow::Minimized() const {
 }
 
 void GameWindow::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(m_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (m_covering) {
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+        SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+        SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
+        m_covering = false;
+        return;
+    }
+    if ((SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(m_window, 0);
+    } else if (SystemDoesFullscreen()) {
+        SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        CoverScreen();
+    }
+}
+
+// Without a window manager that does it, asking for full screen leaves the window as it is
+// while SDL takes it for the whole screen: only a strip of the picture would be seen.
+bool GameWindow::SystemDoesFullscreen() const {
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(TAPDASH_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(m_window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (supported == None || fullscreen == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 4096, False, XA_ATOM,
+                           &type, &format, &count, &left, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const Atom*>(data);
+        found = std::find(atoms, atoms + count, fullscreen) != atoms + count;
+    }
+    if (data) XFree(data);
+    return found;
+#else
+    return true;
+#endif
+}
+
+void GameWindow::CoverScreen() {
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m_window)), &screen) != 0)
+        return;
+    SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+    SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+    SDL_SetWindowBordered(m_window, SDL_FALSE);
+    SDL_SetWindowPosition(m_window, screen.x, screen.y);
+    SDL_SetWindowSize(m_window, screen.w, screen.h);
+    m_covering = true;
 }
 
 }  // namespace sdl

@@ -9,10 +9,13 @@
 namespace sdl {
 
 struct WindowOptions {
-    int width = 450;
-    int height = 800;
+    // In points. 0 x 0: the portrait window as large as the screen's usable area allows, up
+    // to 450x800; a size given is made smaller, in its own proportions, if it does not fit.
+    int width = 0;
+    int height = 0;
     bool fullscreen = false;
-    std::string title = "tapdash";
+    // The name on the logo.
+    std::string title = "极速冲刺";
 };
 
 // The desktop window and its renderer: resizable, letterboxing the portrait screen, drawing
@@ -39,14 +42,22 @@ public:
     // Seconds between two pictures of the display the window is on (1/60 when unknown).
     double FramePeriod() const;
     bool Minimized() const;
+    // Full screen on or off. Leaving it gives the window back its size and place.
     void ToggleFullscreen();
 
 private:
     GameWindow() = default;
+    // Where no window manager puts windows in full screen (X11 without one, or one too
+    // simple), the window is made to cover the screen itself, without a border.
+    bool SystemDoesFullscreen() const;
+    void CoverScreen();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     bool m_ownsVideo = false;
+    // Full screen made by covering the screen, and the window it replaced.
+    bool m_covering = false;
+    SDL_Rect m_windowed{0, 0, 0, 0};
 };
 
 }  // namespace sdl

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,24 @@ int MixerVolume(float volume) {
     return std::clamp(static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
 }
 
+// Without a sound card, ALSA writes a dozen lines about its configuration to the terminal
+// while SDL looks for a device; the game's one line that it plays silently says what matters.
+// ALSA's messages go to a handler that drops them (the library is the one SDL uses: it is
+// found loaded, or loaded once and kept, and the game needs no link to it).
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&DropAlsaMessage);
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Problem(std::string("no sound: the audio system cannot start (") +
                              SDL_GetError() + "); the game plays silently");

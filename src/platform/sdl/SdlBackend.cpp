@@ -11,6 +11,7 @@ namespace sdl {
 
 std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::string& error) {
     std::unique_ptr<SdlBackend> backend(new SdlBackend(options));
+    if (!options.verbose) SDL_LogSetAllPriority(SDL_LOG_PRIORITY_CRITICAL);
     if (SDL_Init(SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL cannot start: ") + SDL_GetError();
         return nullptr;
@@ -51,13 +52,7 @@ void SdlBackend::PollEvents(std::vector<frontend::InputEvent>& events) {
     window.pixelsPerPoint = m_window->PixelsPerPoint();
     m_window->OutputSize(window.outputWidth, window.outputHeight);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11) {
-            if (!event.key.repeat) m_window->ToggleFullscreen();
-            continue;
-        }
-        SdlEvents::Translate(event, window, events);
-    }
+    while (SDL_PollEvent(&event)) SdlEvents::Translate(event, window, events);
 }
 
 double SdlBackend::Now() const {

@@ -18,13 +18,16 @@ namespace sdl {
 struct SdlOptions {
     WindowOptions window;
     bool mute = false;
+    // SDL's own messages (warnings and information) on the terminal; otherwise only its
+    // critical ones, as a player needs none of them.
+    bool verbose = false;
     // Where the progress is kept; SDL's per-user folder for the game when not given.
     std::optional<std::filesystem::path> dataDir;
 };
 
 // The desktop backend: a resizable window drawn with SDL's renderer, sound through
-// SDL_mixer, mouse, touch and keys, SDL's clock, and the progress in a durable file. F11
-// switches full screen on and off here, as a window's own business.
+// SDL_mixer, mouse, touch and keys, SDL's clock, and the progress in a durable file. Full
+// screen (F11, or a script's "key f11") is the window's own business.
 class SdlBackend final : public frontend::Backend {
 public:
     // Null (with `error` saying why) when there is no display to open a window on.
@@ -41,6 +44,7 @@ public:
     frontend::VideoSystem& Video() override { return *m_video; }
     frontend::AudioSystem* Audio() override { return m_audio.get(); }
     void PollEvents(std::vector<frontend::InputEvent>& events) override;
+    void ToggleFullScreen() override { m_window->ToggleFullscreen(); }
     double Now() const override;
     void Sleep(double seconds) override;
     std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string& error) override;

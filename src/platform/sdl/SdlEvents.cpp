@@ -74,6 +74,11 @@ void SdlEvents::Translate(const SDL_Event& event, const Window& window,
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (event.key.keysym.sym == SDLK_F11) {
+                if (event.type == SDL_KEYDOWN && !event.key.repeat)
+                    events.push_back(InputEvent::Of(Kind::FullScreen));
+                return;
+            }
             const std::optional<engine::InputAction> action = ActionOf(event.key.keysym.sym);
             if (!action) return;
             if (event.type == SDL_KEYDOWN) {

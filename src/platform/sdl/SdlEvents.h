@@ -11,8 +11,8 @@ namespace sdl {
 
 // SDL's events in the front end's terms. Mouse positions come in window coordinates and
 // touches normalised to the window; both become output pixels. Space and Enter mean the
-// primary action, Esc (and a phone's back key) the back action; a key held down repeating
-// is one press.
+// primary action, Esc (and a phone's back key) the back action, F11 a switch to or from full
+// screen; a key held down repeating is one press.
 class SdlEvents {
 public:
     struct Window {

@@ -119,7 +119,22 @@ void SdlVideo::DestroyTexture(frontend::TextureId texture) {
     m_textures.erase(found);
 }
 
+// The renderer learns of a new window size from the window's size-changed event, which some
+// window systems never send for a change to or from full screen (X11 without a window manager,
+// some simple ones): it would go on drawing into the old size, a strip of the new window.
+// Whenever the output's size differs from the last frame's, the renderer is told.
+void SdlVideo::FollowOutputSize() {
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, &height);
+    if (width == m_viewportWidth && height == m_viewportHeight) return;
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_RenderSetViewport(m_renderer, nullptr);
+    m_viewportWidth = width;
+    m_viewportHeight = height;
+}
+
 void SdlVideo::BeginFrame(const frontend::PixelRect& screen) {
+    FollowOutputSize();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
     SDL_RenderClear(m_renderer);
@@ -129,6 +144,7 @@ void SdlVideo::BeginFrame(const frontend::PixelRect& screen) {
 // Clearing the whole output costs as much as drawing a picture over all of it: when the
 // screen's pictures cover it, only the bars beside or above it are made black.
 void SdlVideo::BeginCoveredFrame(const frontend::PixelRect& screen) {
+    FollowOutputSize();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);

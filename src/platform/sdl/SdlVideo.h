@@ -66,6 +66,7 @@ private:
     frontend::TextureAnswer Keep(Raster raster);
     frontend::TextureAnswer KeepPicture(const engine::Sprite& picture, int width, int height,
                                         Raster raster);
+    void FollowOutputSize();
     // Keeps drawing within the screen, when there are bars beside or above it.
     void ClipTo(const frontend::PixelRect& screen);
     // Sets how the texture mixes with what is under it, for this tint.
@@ -78,6 +79,7 @@ private:
     TextRasteriser m_text;
     std::unordered_map<frontend::TextureId, Texture> m_textures;
     frontend::TextureId m_nextTexture = 1;
+    int m_viewportWidth = 0, m_viewportHeight = 0;  // what the renderer was last told
 };
 
 }  // namespace sdl
