@@ -73,6 +73,12 @@ GameRun::~GameRun() {
     fs::remove_all(m_folder, ignored);
 }
 
+fs::path GameRun::Write(const std::string& name, const std::string& text) const {
+    const fs::path file = File(name);
+    std::ofstream(file) << text;
+    return file;
+}
+
 RunResult GameRun::Launch(const std::vector<std::string>& environment,
                           const std::vector<std::string>& arguments) const {
     std::vector<std::string> words = {"env"};

@@ -32,6 +32,8 @@ public:
     const std::filesystem::path& Folder() const { return m_folder; }
     std::filesystem::path DataDir() const { return m_folder / "data"; }
     std::filesystem::path File(const std::string& name) const { return m_folder / name; }
+    // The file of that name in the run's folder, written with `text`.
+    std::filesystem::path Write(const std::string& name, const std::string& text) const;
 
     // Plays `script` (the game's automation format) at a fixed 60 frames a second in a
     // 360x640 window. `environment` are extra VAR=value settings; `arguments` extra options.

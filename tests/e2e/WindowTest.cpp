@@ -25,12 +25,7 @@ bool Installed(const std::string& program) {
 // The game on an X screen of its own, with `windowManager` (a program, or empty) managing it.
 RunResult PlayOnX(const GameRun& run, const std::string& script,
                   const std::vector<std::string>& arguments, const std::string& windowManager) {
-    const std::string scriptFile = run.File("x-script.txt").string();
-    FILE* out = std::fopen(scriptFile.c_str(), "w");
-    if (out) {
-        std::fputs(script.c_str(), out);
-        std::fclose(out);
-    }
+    const std::string scriptFile = run.Write("x-script.txt", script).string();
     // The X server's graphics library is loaded and unloaded by SDL; its allocations are not
     // the game's to answer for.
     std::vector<std::string> game = {"env",
@@ -133,11 +128,7 @@ TEST_F(Window, AWindowLargerThanTheScreenIsMadeToFitInItsProportions) {
 // the game plays silently, nothing else; --verbose shows the game's own log too.
 TEST(Terminal, NormalPlayIsQuietWithoutASoundDevice) {
     GameRun run;
-    const std::string script = run.File("quiet.txt").string();
-    FILE* out = std::fopen(script.c_str(), "w");
-    ASSERT_TRUE(out);
-    std::fputs("wait 3\nclose\n", out);
-    std::fclose(out);
+    const std::string script = run.Write("quiet.txt", "wait 3\nclose\n").string();
     const std::vector<std::string> noSound = {"SDL_VIDEODRIVER=" TAPDASH_E2E_VIDEO_DRIVER,
                                               "SDL_AUDIODRIVER=alsa", "AUDIODEV=hw:99"};
     const std::vector<std::string> options = {"--data-dir", run.DataDir().string(), "--script",
