@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,8 +23,18 @@ struct LabelLook {
     engine::Color outline{0, 0, 0, 0};
 };
 
+// A horizontal band of a picture, moved sideways: `top` and `bottom` are shares of the
+// picture's height, `shift` the share of its width the band is moved to the left by, what
+// leaves on the left coming back on the right.
+struct PictureBand {
+    float top = 0, bottom = 1;
+    float shift = 0;
+};
+
 // One thing to draw, in logical pixels.
 struct DrawItem {
+    static constexpr int kMaxBands = 4;
+
     enum class Kind {
         Fill,             // a plain rectangle of `color`
         Picture,          // `picture` over the rect, multiplied by `color`
@@ -41,6 +52,10 @@ struct DrawItem {
     bool keepProportions = false;  // fitted inside the rect, centred
     float fraction = 1;
     double degrees = 0;  // pictures turned clockwise about their centre (a wheel)
+    // Pictures drawn with parts of them moved (the road and the scenery going by): the rest of
+    // the picture stays in place.
+    std::array<PictureBand, kMaxBands> bands{};
+    int bandCount = 0;
     // Labels: `owner` identifies the label from frame to frame, `revision` changes with what
     // it shows. The text belongs to the owner and lives at least as long as the list.
     const void* owner = nullptr;
@@ -88,6 +103,8 @@ public:
     void AddHit(const HitRegion& region) { m_hits.push_back(region); }
 
     const std::vector<DrawItem>& Items() const { return m_items; }
+    // For a view that changes how things are drawn (SpeedView), never what is hit.
+    std::vector<DrawItem>& Items() { return m_items; }
     const std::vector<HitRegion>& Hits() const { return m_hits; }
 
     // The topmost region under logical (x, y) decides: its button if that can be pressed,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace frontend {
 
@@ -22,6 +23,10 @@ FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& and
       m_screen(engine.GetWorld(), m_overlay),
       m_input(m_screen) {
     if (AudioSystem* audio = backend.Audio()) m_sound.emplace(*audio);
+    if (m_options.runnerSpeed) {
+        m_speedView.emplace(m_pictures, m_options.runnerSpeed);
+        m_screen.SetSpeedView(&*m_speedView);
+    }
     m_pacer.Start(backend.Now());
 }
 
@@ -98,6 +103,7 @@ bool FrontEnd::RunFrame() {
 
     const double seconds = m_pacer.FrameSeconds(m_backend.Now());
     m_engine.Step(static_cast<float>(seconds));
+    if (m_speedView) m_speedView->Advance(engine::Time::DeltaTime());
     // The advertisement's countdown runs on real time: the game stops its own clock while an
     // advertisement plays.
     m_android.Advance(seconds);

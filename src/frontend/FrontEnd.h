@@ -18,6 +18,7 @@
 #include "frontend/PictureCache.h"
 #include "frontend/PictureWarmer.h"
 #include "frontend/SoundSync.h"
+#include "frontend/SpeedView.h"
 #include "frontend/TextCache.h"
 
 namespace frontend {
@@ -33,6 +34,8 @@ struct FrontEndOptions {
     std::optional<Automation> automation;
     // Where the script's answers (rect, text) are written; standard output when null.
     std::ostream* scriptOutput = nullptr;
+    // The runner's speed, for the sense of speed (SpeedView); without it nothing goes by.
+    SpeedView::SpeedSource runnerSpeed;
 };
 
 // The game as a player meets it, on any backend: each frame the script's commands and the
@@ -83,6 +86,7 @@ private:
     GameScreen m_screen;
     InputRouter m_input;
     std::optional<SoundSync> m_sound;
+    std::optional<SpeedView> m_speedView;
     std::vector<InputEvent> m_events;
     double m_frameStart = 0;
     bool m_closed = false;

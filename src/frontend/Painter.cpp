@@ -192,11 +192,52 @@ void Painter::AskAhead() {
     }
 }
 
+// A picture with bands moved sideways: from top to bottom, each slice of it either in place
+// or in two parts (what has left on the left drawn again on the right).
+void Painter::PlanMovedBands(const DrawItem& item, const TextureAnswer& texture,
+                             const PixelRect& target) {
+    auto rowOf = [](float share, int height) {
+        return static_cast<int>(std::lround(std::clamp(share, 0.0f, 1.0f) * height));
+    };
+    int done = 0;  // rows of the target drawn so far
+    auto slice = [&](int bottomRow, float shift) {
+        const int top = done;
+        const int bottom = std::max(top, bottomRow);
+        done = bottom;
+        if (bottom == top) return;
+        const int sourceTop = top * texture.height / target.h;
+        const int sourceBottom = bottom * texture.height / target.h;
+        const int cut = static_cast<int>(std::lround(shift * static_cast<float>(texture.width)));
+        const int cutTarget = static_cast<int>(std::lround(shift * static_cast<float>(target.w)));
+        const PixelRect moved{cut, sourceTop, texture.width - cut, sourceBottom - sourceTop};
+        PlanTexture(texture,
+                    PixelRect{target.x, target.y + top, target.w - cutTarget, bottom - top},
+                    item.color, 0, &moved);
+        if (cut == 0) return;
+        const PixelRect wrapped{0, sourceTop, cut, sourceBottom - sourceTop};
+        PlanTexture(
+            texture,
+            PixelRect{target.x + target.w - cutTarget, target.y + top, cutTarget, bottom - top},
+            item.color, 0, &wrapped);
+    };
+    for (int i = 0; i < item.bandCount; ++i) {
+        const PictureBand& band = item.bands[static_cast<std::size_t>(i)];
+        slice(rowOf(band.top, target.h), 0);
+        const float shift = band.shift - std::floor(band.shift);
+        slice(rowOf(band.bottom, target.h), shift);
+    }
+    slice(target.h, 0);
+}
+
 void Painter::PlanPicture(const DrawItem& item) {
     PixelRect target;
     if (!PictureTarget(item, m_viewport, target) || target.Empty()) return;
     const TextureAnswer texture = PictureTexture(*item.picture, target);
-    if (texture.state == Readiness::Ready) {
+    const bool moved = std::any_of(item.bands.begin(), item.bands.begin() + item.bandCount,
+                                   [](const PictureBand& band) { return band.shift != 0; });
+    if (texture.state == Readiness::Ready && moved) {
+        PlanMovedBands(item, texture, target);
+    } else if (texture.state == Readiness::Ready) {
         PlanTexture(texture, target, item.color, item.degrees);
     } else if (texture.state == Readiness::Failed && item.kind == DrawItem::Kind::Picture) {
         PlanFill(m_viewport.ToPixels(item.rect), item.fallback);

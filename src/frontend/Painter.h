@@ -47,6 +47,8 @@ private:
     void PlanTexture(const TextureAnswer& texture, const PixelRect& target, engine::Color tint,
                      double degrees = 0, const PixelRect* source = nullptr);
     void PlanPicture(const DrawItem& item);
+    void PlanMovedBands(const DrawItem& item, const TextureAnswer& texture,
+                        const PixelRect& target);
     void PlanPictureLeftPart(const DrawItem& item);
     void PlanLabel(const DrawItem& item);
     TextureAnswer PictureTexture(const engine::Sprite& picture, const PixelRect& target);

@@ -77,10 +77,12 @@ TEST(Play, StartScreenThenLoadingThenMainScreen) {
 TEST(Play, TapsAndTheSpaceKeyEarnCoinsOnTheMainScreen) {
     GameRun run;
     const std::string tap = "click " + kSpeedButton + "\nwait 4\n";
+    const std::string road = "UICanvas/Panel-Main/BG/Image-Road";
     const std::string script = ToMainScreen() + "rect " + kCoinLabel + "\nrect " + kPauseButton +
-                               "\n" + Shot(run, "before.png") + Repeat(tap, 3) + "wait 10\n" +
-                               Shot(run, "tapped.png") + Repeat("key space\nwait 4\n", 3) +
-                               "wait 10\n" + Shot(run, "spaced.png") + "text " + kCoinLabel + "\n";
+                               "\nrect " + road + "\n" + Shot(run, "before.png") + Repeat(tap, 3) +
+                               "wait 10\n" + Shot(run, "tapped.png") +
+                               Repeat("key space\nwait 4\n", 3) + "wait 10\n" +
+                               Shot(run, "spaced.png") + "text " + kCoinLabel + "\n";
     const RunResult result = run.Play(script);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const Screenshot before(run.File("before.png")), tapped(run.File("tapped.png")),
@@ -89,6 +91,9 @@ TEST(Play, TapsAndTheSpaceKeyEarnCoinsOnTheMainScreen) {
     EXPECT_GT(before.ChangedShare(tapped, coins), kChanged);
     EXPECT_GT(tapped.ChangedShare(spaced, coins), kChanged);
     EXPECT_LT(before.ChangedShare(tapped, result.rects.at(kPauseButton)), kUnchanged);
+    // The runner has run: the road has gone by under the car (the view's own; the game's state
+    // knows nothing of it).
+    EXPECT_GT(before.ChangedShare(tapped, result.rects.at(road)), kChanged);
     EXPECT_NE(result.texts.at(kCoinLabel), "0");
 }
 
