@@ -144,6 +144,7 @@ TEST_F(AndroidStandInTest, TheOverlaySaysOnWhichDeviceTheAdvertisementIsSimulate
         ads->SetReporter([](const std::string&) {});
         ads->CallActivity("ADShowNative", {});
         ads->CallActivity("ADShowChaPing", {});
+        ads->Advance(frontend::AndroidStandIn::kInterstitialLoadSeconds);
     }
     // The interstitial over the native card: the card's captions come first.
     EXPECT_EQ(captions(side),
