@@ -122,6 +122,9 @@ const SpeedView::Motion* SpeedView::MotionOf(const engine::GameObject* object) c
 }
 
 void SpeedView::ApplyTo(DrawList& list, const engine::World& world) {
+    // Until the runner has run nothing has moved, and the templates are read only then: not
+    // while the first frames are being made as fast as they can be.
+    if (m_distance <= 0) return;
     if (!m_read) ReadTemplates();
     if (m_motions.empty()) return;
     for (Motion& motion : m_motions) {
