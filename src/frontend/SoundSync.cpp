@@ -1,6 +1,8 @@
 #include "frontend/SoundSync.h"
 
 #include <algorithm>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 
@@ -48,8 +50,12 @@ void SoundSync::Sync(const engine::World& world) {
     world.ForEach(
         [this](engine::GameObject& object) {
             for (const auto& component : object.Components()) {
-                auto* source = dynamic_cast<engine::AudioSource*>(component.get());
-                if (!source) continue;
+                // Every component of the scene is looked at every frame: the exact type (the
+                // class is final) tells them apart far quicker than a dynamic cast.
+                static_assert(std::is_final_v<engine::AudioSource>);
+                engine::Component* raw = component.get();
+                if (typeid(*raw) != typeid(engine::AudioSource)) continue;
+                auto* source = static_cast<engine::AudioSource*>(raw);
                 Tracked& tracked = m_tracked[source];
                 // A new source, or a new one at the address of one that has gone.
                 if (!tracked.source || tracked.source.Get() != source) {
