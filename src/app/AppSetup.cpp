@@ -2,8 +2,11 @@
 
 #include <cstdlib>
 
-#include "game/GameComposition.h"
+#include "character/Character.h"
+#include "character/CharacterManager.h"
+#include "core/GameManager.h"
 #include "engine/Log.h"
+#include "game/GameComposition.h"
 
 namespace app {
 namespace {
@@ -122,6 +125,14 @@ std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
         return nullptr;
     }
     return engine;
+}
+
+float RunnerSpeed() {
+    GameManager* game = GameManager::Existing();
+    if (!game || !game->m_characterMgr || !game->m_characterMgr->CharacterPlayer) return 0;
+    const Character& runner = *game->m_characterMgr->CharacterPlayer;
+    if (!runner.IsAlive() || !runner.CharacterData) return 0;
+    return runner.CharacterData->Speed_Dynamic();
 }
 
 }  // namespace app

@@ -8,7 +8,7 @@
 
 #include "engine/Engine.h"
 
-// What both entry points (the desktop game and the headless driver) do to start the game.
+// What the entry points (the desktop game, the browser's and the headless driver) share.
 namespace app {
 
 // Where the game's data is, and every folder that was looked at to find it.
@@ -33,5 +33,9 @@ std::vector<std::filesystem::path> DefaultAssetRoots();
 // `options` it finds them as FindAssets() says. Null (after one clear message naming the
 // folders) when the game's data cannot be read.
 std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options);
+
+// The runner's speed in metres a second, for the front end's sense of speed: 0 while it is
+// switched off (a panel lies over the main screen) or not made yet.
+float RunnerSpeed();
 
 }  // namespace app

@@ -12,9 +12,6 @@
 #include <string_view>
 
 #include "app/AppSetup.h"
-#include "character/Character.h"
-#include "character/CharacterManager.h"
-#include "core/GameManager.h"
 #include "engine/Android.h"
 #include "engine/Log.h"
 #include "frontend/AndroidStandIn.h"
@@ -143,16 +140,6 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
     return std::nullopt;
 }
 
-// The runner's speed, for the front end's sense of speed: metres a second while it runs, 0
-// while it is switched off (a panel lies over the main screen) or not made yet.
-float RunnerSpeed() {
-    GameManager* game = GameManager::Existing();
-    if (!game || !game->m_characterMgr || !game->m_characterMgr->CharacterPlayer) return 0;
-    const Character& runner = *game->m_characterMgr->CharacterPlayer;
-    if (!runner.IsAlive() || !runner.CharacterData) return 0;
-    return runner.CharacterData->Speed_Dynamic();
-}
-
 // SDL turns SIGINT and SIGTERM into a quit event, after which the game saves and ends. A
 // closed terminal or a logged-out session sends SIGHUP, which would end the game on the spot
 // and lose the progress: it is handed on as SIGTERM. (Under nohup it stays ignored.)
@@ -214,7 +201,7 @@ int main(int argc, char** argv) {
         if (auto icon = engine->GetResources().FindFile(engine::AssetKind::Sprite, "UI/Icon")) {
             backend->SetIcon(*icon);
         }
-        line.game.runnerSpeed = RunnerSpeed;
+        line.game.runnerSpeed = app::RunnerSpeed;
         frontend::FrontEnd game(*backend, *engine, *android, std::move(line.game));
         exitCode = game.Run();
     }

@@ -165,8 +165,11 @@ int main() {
         });
         return 2;
     }
-    game->frontEnd = std::make_unique<frontend::FrontEnd>(
-        *game->backend, *game->engine, *game->android, frontend::FrontEndOptions{});
+    frontend::FrontEndOptions frontEndOptions;
+    frontEndOptions.runnerSpeed = app::RunnerSpeed;
+    game->frontEnd = std::make_unique<frontend::FrontEnd>(*game->backend, *game->engine,
+                                                          *game->android,
+                                                          std::move(frontEndOptions));
     game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));
     if (web::WebAudio* sound = game->backend->Sound())
         sound->Preload(FilesInPackage({".wav", ".mp3"}));
