@@ -167,9 +167,8 @@ int main() {
     }
     frontend::FrontEndOptions frontEndOptions;
     frontEndOptions.runnerSpeed = app::RunnerSpeed;
-    game->frontEnd = std::make_unique<frontend::FrontEnd>(*game->backend, *game->engine,
-                                                          *game->android,
-                                                          std::move(frontEndOptions));
+    game->frontEnd = std::make_unique<frontend::FrontEnd>(
+        *game->backend, *game->engine, *game->android, std::move(frontEndOptions));
     game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));
     if (web::WebAudio* sound = game->backend->Sound())
         sound->Preload(FilesInPackage({".wav", ".mp3"}));
