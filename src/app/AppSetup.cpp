@@ -1,5 +1,6 @@
 #include "app/AppSetup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "character/Character.h"
@@ -69,8 +70,12 @@ AssetSearch FindAssets() {
     AssetSearch search;
     if (const char* fromEnvironment = std::getenv("TAPDASH_ASSETS");
         fromEnvironment && *fromEnvironment) {
-        search.roots = SplitFolderList(fromEnvironment);
-        search.searched = search.roots;
+        // Taken as it is (a folder of a few replaced pictures may come before the game's own
+        // data), as long as one of its folders holds the scenes.
+        search.searched = SplitFolderList(fromEnvironment);
+        if (std::any_of(search.searched.begin(), search.searched.end(), HoldsGameData)) {
+            search.roots = search.searched;
+        }
         return search;
     }
     const std::optional<fs::path> self = OwnExecutable();
