@@ -122,9 +122,9 @@ TEST_F(Install, TheInstalledGameNamesTheFoldersItSearchedWhenItsDataIsGone) {
 TEST_F(Install, ADataFolderNamedByThePlayerThatHoldsNoGameIsSaidInOneLine) {
     // The installed data is whole; the player's TAPDASH_ASSETS points at a folder without it.
     const fs::path wrong = m_run.File("empty");
-    const RunResult result = m_run.Shell(
-        ShellWords({"env", "TAPDASH_ASSETS=" + wrong.string(), "SDL_VIDEODRIVER=dummy",
-                    (Prefix() / "bin/tapdash-sim").string()}));
+    const RunResult result =
+        m_run.Shell(ShellWords({"env", "TAPDASH_ASSETS=" + wrong.string(), "SDL_VIDEODRIVER=dummy",
+                                (Prefix() / "bin/tapdash-sim").string()}));
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.err, "the game's data was not found; looked in " + wrong.string() +
                               ". Install the game again, or set TAPDASH_ASSETS to the folder "
