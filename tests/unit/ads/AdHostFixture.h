@@ -10,12 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AdEmpty.h"
-#include "game/GameComposition.h"
 #include "engine/Android.h"
 #include "engine/Asset.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
+#include "game/GameComposition.h"
 
 // The ad host exactly as scene 0 describes it, built on its own: loading the whole scene
 // would bring the game manager, whose first frame starts the entire game.

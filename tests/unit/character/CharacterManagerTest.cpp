@@ -9,11 +9,11 @@
 
 #include "CharacterTestSupport.h"
 #include "ads/AdEmpty.h"
-#include "game/GameComposition.h"
 #include "core/GameError.h"
 #include "engine/Android.h"
 #include "engine/Animator.h"
 #include "engine/SpriteRenderer.h"
+#include "game/GameComposition.h"
 #include "services/SceneMgr.h"
 
 namespace {

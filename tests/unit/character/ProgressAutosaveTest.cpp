@@ -9,11 +9,11 @@
 #include "CharacterTestSupport.h"
 #include "character/AutosavePolicy.h"
 #include "character/CharacterManager.h"
-#include "game/GameComposition.h"
 #include "engine/Android.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "game/GameComposition.h"
 #include "ui/UISystem.h"
 
 namespace {

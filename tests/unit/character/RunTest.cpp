@@ -13,8 +13,8 @@
 #include "character/CharacterManager.h"
 #include "character/RunConfigData.h"
 #include "core/EventManager.h"
-#include "game/GameComposition.h"
 #include "engine/Log.h"
+#include "game/GameComposition.h"
 #include "services/SceneMgr.h"
 #include "ui/UIManager.h"
 

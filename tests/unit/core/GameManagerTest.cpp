@@ -4,11 +4,11 @@
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Android.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "game/GameComposition.h"
 #include "services/AudioManager.h"
 #include "services/EffectManager.h"
 #include "services/PoolManager.h"

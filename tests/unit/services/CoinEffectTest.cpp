@@ -5,12 +5,12 @@
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
-#include "game/GameComposition.h"
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
 #include "engine/SpriteRenderer.h"
+#include "game/GameComposition.h"
 #include "services/AudioManager.h"
 #include "services/CoinEffectMotion.h"
 #include "services/EffectManager.h"

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/EventManager.h"
-#include "game/GameComposition.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "game/GameComposition.h"
 #include "services/SceneMgr.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "TestPrinters.h"
 #include "ads/AdEmpty.h"
-#include "game/GameComposition.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "game/GameComposition.h"
 #include "ui/UISystem.h"
 
 namespace {
