@@ -176,13 +176,14 @@ TextureAnswer Painter::PictureTexture(const engine::Sprite& picture, const Pixel
     return m_pictures.Get(picture, target.w, target.h);
 }
 
-// The frame's pictures after this one are asked for ahead, then its labels are made, then
-// this picture: a backend that rasterises in the background makes the others meanwhile, so a
-// frame with many new pictures (the first, the one after a resize) costs little more than its
-// largest picture and its labels.
+// The frame's pictures from this one on are asked for ahead, then its labels are made, then
+// this picture is taken: a backend that rasterises in the background makes them meanwhile, so
+// a frame with many new pictures (the first, the one after a resize) costs little more than
+// its largest picture. This one is asked for first: it is usually the screen's backdrop, the
+// largest of all.
 void Painter::AskAhead() {
     const std::vector<DrawItem>& items = m_list->Items();
-    for (std::size_t i = m_next + 1; i < items.size(); ++i) {
+    for (std::size_t i = m_next; i < items.size(); ++i) {
         PixelRect target;
         if (PictureTarget(items[i], m_viewport, target) && !target.Empty())
             m_pictures.Warm(*items[i].picture, target.w, target.h);

@@ -5,7 +5,20 @@
 
 namespace sdl {
 
-PictureWorker::PictureWorker() : m_thread([this] { Run(); }) {}
+namespace {
+
+// One core is the game's own; a first frame's pictures are seldom more than a big backdrop and
+// a few small ones, which three threads make side by side.
+unsigned ThreadCount() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 3u);
+}
+
+}  // namespace
+
+PictureWorker::PictureWorker() {
+    for (unsigned i = ThreadCount(); i > 0; --i) m_threads.emplace_back([this] { Run(); });
+}
 
 PictureWorker::~PictureWorker() {
     {
@@ -14,7 +27,7 @@ PictureWorker::~PictureWorker() {
         m_queue.clear();
     }
     m_changed.notify_all();
-    m_thread.join();
+    for (std::thread& thread : m_threads) thread.join();
     for (auto& [key, raster] : m_done) SDL_FreeSurface(raster.surface);
 }
 
@@ -28,7 +41,7 @@ void PictureWorker::Queue(const std::string& key, std::string svg, int width, in
 
 bool PictureWorker::Has(const std::string& key) const {
     std::lock_guard lock(m_mutex);
-    if (m_inHand == key || m_done.count(key)) return true;
+    if (m_inHand.count(key) || m_done.count(key)) return true;
     return std::any_of(m_queue.begin(), m_queue.end(),
                        [&key](const Job& job) { return job.key == key; });
 }
@@ -46,7 +59,7 @@ std::optional<Raster> PictureWorker::Take(const std::string& key, bool wait) {
             ++m_rasterisations;
             return PictureLoader::RasteriseSvg(job.svg, job.width, job.height);
         }
-        m_changed.wait(lock, [this, &key] { return m_inHand != key; });
+        m_changed.wait(lock, [this, &key] { return !m_inHand.count(key); });
     }
     auto done = m_done.find(key);
     if (done == m_done.end()) return std::nullopt;
@@ -62,12 +75,12 @@ void PictureWorker::Run() {
         if (m_stopping) return;
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
-        m_inHand = job.key;
+        m_inHand.insert(job.key);
         lock.unlock();
         const Raster raster = PictureLoader::RasteriseSvg(job.svg, job.width, job.height);
         ++m_rasterisations;
         lock.lock();
-        m_inHand.clear();
+        m_inHand.erase(job.key);
         Raster& kept = m_done[job.key];
         if (kept.surface) SDL_FreeSurface(kept.surface);
         kept = raster;

@@ -6,17 +6,20 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/PictureLoader.h"
 
 namespace sdl {
 
-// Rasterises SVG pictures on a thread of its own, for screens the player has not reached yet:
-// a big background takes longer than a frame, and made here it costs the frames nothing. A
-// picture asked for before its turn has come is made at once by whoever asks; one being made
-// is waited for.
+// Rasterises SVG pictures on threads of its own (up to three, leaving a core to the game), for
+// screens the player has not reached yet and for a frame's new pictures side by side: a big
+// background takes longer than a frame, and made here it costs the frames nothing. A picture
+// asked for before its turn has come is made at once by whoever asks; one being made is
+// waited for.
 class PictureWorker {
 public:
     PictureWorker();
@@ -48,11 +51,11 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<Job> m_queue;
-    std::string m_inHand;  // the key being made, empty when idle
+    std::set<std::string> m_inHand;  // the keys being made
     std::map<std::string, Raster> m_done;
     bool m_stopping = false;
     std::atomic<std::size_t> m_rasterisations{0};
-    std::thread m_thread;  // last: it starts once everything above exists
+    std::vector<std::thread> m_threads;  // last: they start once everything above exists
 };
 
 }  // namespace sdl

@@ -124,19 +124,23 @@ TEST_F(PainterTest, APictureNotReadyYetIsLeftOutUntilItIsAndABrokenOneIsItsColou
     video.SetPicturePending("UI/Slow", true);
     video.SetPictureBroken("UI/Broken");
 
+    auto asked = [this](const std::string& picture) {
+        const auto requests = video.PictureRequests();
+        return std::count(requests.begin(), requests.end(), picture);
+    };
     for (int frame = 0; frame < 2; ++frame) {
+        const auto before = asked("UI/Slow");
         const auto drawn = Frame();
         ASSERT_EQ(drawn.size(), 1u) << "only the broken picture's colour";
         EXPECT_EQ(drawn[0].texture, frontend::kNoTexture);
         EXPECT_EQ(drawn[0].color, broken.color);
+        EXPECT_GT(asked("UI/Slow"), before) << "asked again every frame";
     }
     video.SetPicturePending("UI/Slow", false);
     const auto ready = Frame();
     ASSERT_EQ(ready.size(), 2u);
     EXPECT_EQ(PictureOf(ready[0]), "UI/Slow");
-    const auto requests = video.PictureRequests();
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "UI/Slow"), 3) << "asked every frame";
-    EXPECT_EQ(std::count(requests.begin(), requests.end(), "UI/Broken"), 1) << "asked once";
+    EXPECT_EQ(asked("UI/Broken"), 1) << "asked once";
 }
 
 TEST_F(PainterTest, APictureKeptInProportionIsFittedAndCentred) {
