@@ -70,6 +70,10 @@ struct DrawItem {
     float orthographicSize = 1;
     // What it was made from, for tests and for finding a drawing fault.
     const engine::GameObject* source = nullptr;
+
+    // Where a picture of that natural size is drawn: the rect, or fitted inside it and
+    // centred when it keeps its proportions.
+    engine::Rect Placed(int naturalWidth, int naturalHeight) const;
 };
 
 // Where a pointer lands on something: a game button (pressable or not), a control of the

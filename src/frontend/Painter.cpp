@@ -153,14 +153,7 @@ bool Painter::PictureTarget(const DrawItem& item, const Viewport& viewport,
     if (item.kind == DrawItem::Kind::Picture && item.keepProportions) {
         const SizeAnswer natural = m_pictures.NaturalSize(*item.picture);
         if (natural.state == Readiness::Pending) return false;
-        if (natural.state == Readiness::Ready) {
-            const float scale = std::min(item.rect.w / static_cast<float>(natural.width),
-                                         item.rect.h / static_cast<float>(natural.height));
-            placed.w = static_cast<float>(natural.width) * scale;
-            placed.h = static_cast<float>(natural.height) * scale;
-            placed.x = item.rect.x + (item.rect.w - placed.w) / 2;
-            placed.y = item.rect.y + (item.rect.h - placed.h) / 2;
-        }
+        if (natural.state == Readiness::Ready) placed = item.Placed(natural.width, natural.height);
     }
     target = viewport.ToPixels(placed);
     return true;

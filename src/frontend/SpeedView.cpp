@@ -22,53 +22,43 @@ float Number(const nlohmann::json& value, bool& ok) {
     return value.get<float>();
 }
 
-// The bands of a "motion" description, sorted from the top; false when it says nothing usable.
-bool ReadMotion(const nlohmann::json& motion, std::vector<std::pair<float, float>>& wheels,
-                float& wheelRadius, std::vector<std::tuple<float, float, float>>& bands) {
+}  // namespace
+
+SpeedView::SpeedView(PictureCache& pictures, SpeedSource speed)
+    : m_pictures(pictures), m_speed(std::move(speed)) {}
+
+// A "motion" description read into `read`, its bands sorted from the top; false when it says
+// nothing usable.
+bool SpeedView::ReadMotion(const nlohmann::json& motion, Motion& read) {
     bool ok = motion.is_object();
     if (!ok) return false;
     if (motion.contains("scroll"))
-        bands.emplace_back(0.0f, kToTheBottom, Number(motion["scroll"], ok));
+        read.bands.push_back(Band{0.0f, kToTheBottom, Number(motion["scroll"], ok)});
     if (motion.contains("bands")) {
         ok = ok && motion["bands"].is_array();
         for (const nlohmann::json& band : ok ? motion["bands"] : nlohmann::json::array()) {
             ok = ok && band.is_object();
             if (!ok) break;
-            bands.emplace_back(Number(band.value("from", nlohmann::json()), ok),
-                               Number(band.value("to", nlohmann::json()), ok),
-                               Number(band.value("scroll", nlohmann::json()), ok));
+            read.bands.push_back(Band{Number(band.value("from", nlohmann::json()), ok),
+                                      Number(band.value("to", nlohmann::json()), ok),
+                                      Number(band.value("scroll", nlohmann::json()), ok)});
         }
     }
     if (motion.contains("wheels")) {
         const nlohmann::json& described = motion["wheels"];
         ok = ok && described.is_object() && described.contains("at") && described["at"].is_array();
-        if (ok) wheelRadius = Number(described.value("radius", nlohmann::json()), ok);
-        ok = ok && wheelRadius > 0;
+        if (ok) read.wheelRadius = Number(described.value("radius", nlohmann::json()), ok);
+        ok = ok && read.wheelRadius > 0;
         for (const nlohmann::json& wheel : ok ? described["at"] : nlohmann::json::array()) {
             ok = ok && wheel.is_array() && wheel.size() == 2;
             if (!ok) break;
-            wheels.emplace_back(Number(wheel[0], ok), Number(wheel[1], ok));
+            read.wheels.emplace_back(Number(wheel[0], ok), Number(wheel[1], ok));
         }
     }
-    std::sort(bands.begin(), bands.end());
+    std::sort(read.bands.begin(), read.bands.end(),
+              [](const Band& a, const Band& b) { return a.from < b.from; });
     return ok;
 }
-
-// Where an image is drawn, in its own proportions when it keeps them.
-engine::Rect Placed(const DrawItem& item, const SizeAnswer& natural) {
-    if (!item.keepProportions) return item.rect;
-    const float scale = std::min(item.rect.w / static_cast<float>(natural.width),
-                                 item.rect.h / static_cast<float>(natural.height));
-    const float width = static_cast<float>(natural.width) * scale;
-    const float height = static_cast<float>(natural.height) * scale;
-    return engine::Rect{item.rect.x + (item.rect.w - width) / 2,
-                        item.rect.y + (item.rect.h - height) / 2, width, height};
-}
-
-}  // namespace
-
-SpeedView::SpeedView(PictureCache& pictures, SpeedSource speed)
-    : m_pictures(pictures), m_speed(std::move(speed)) {}
 
 void SpeedView::Advance(float gameSeconds) {
     const float speed = m_speed ? m_speed() : 0;
@@ -91,16 +81,12 @@ void SpeedView::ReadTemplates() {
                     Motion motion;
                     motion.root = root;
                     motion.path = path;
-                    std::vector<std::tuple<float, float, float>> bands;
-                    if (!ReadMotion(component["motion"], motion.wheels, motion.wheelRadius,
-                                    bands)) {
+                    if (!ReadMotion(component["motion"], motion)) {
                         engine::Log::Problem(asset->File().string() + ": \"motion\" of " + root +
                                              (path.empty() ? "" : "/" + path) +
                                              " cannot be read; it stays in place");
                         continue;
                     }
-                    for (const auto& [from, to, scroll] : bands)
-                        motion.bands.push_back(Band{from, to, scroll});
                     m_motions.push_back(std::move(motion));
                 }
                 for (const nlohmann::json& child :
@@ -140,8 +126,7 @@ void SpeedView::ApplyTo(DrawList& list, const engine::World& world) {
         const Motion* motion = MotionOf(items[i].source);
         if (!motion) continue;
         Move(items[i], *motion);
-        // Before the runner has run at all there is nothing to turn.
-        if (!motion->wheels.empty() && m_distance > 0) {
+        if (!motion->wheels.empty()) {
             AddWheels(list, i, *motion);
             i += motion->wheels.size();
         }
@@ -149,7 +134,7 @@ void SpeedView::ApplyTo(DrawList& list, const engine::World& world) {
 }
 
 void SpeedView::Move(DrawItem& item, const Motion& motion) {
-    if (motion.bands.empty() || m_distance <= 0 || item.rect.w <= 0) return;
+    if (motion.bands.empty() || item.rect.w <= 0) return;
     const SizeAnswer natural = m_pictures.NaturalSize(*item.picture);
     if (natural.state != Readiness::Ready || natural.height <= 0) return;
     const double gone = m_distance * kPixelsPerMetre / item.rect.w;
@@ -182,7 +167,7 @@ void SpeedView::AddWheels(DrawList& list, std::size_t after, const Motion& motio
     const SizeAnswer carSize = m_pictures.NaturalSize(*car.picture);
     const SizeAnswer wheelSize = m_pictures.NaturalSize(*wheel);
     if (carSize.state != Readiness::Ready || wheelSize.state != Readiness::Ready) return;
-    const engine::Rect placed = Placed(car, carSize);
+    const engine::Rect placed = car.Placed(carSize.width, carSize.height);
     const float scaleX = placed.w / static_cast<float>(carSize.width);
     const float scaleY = placed.h / static_cast<float>(carSize.height);
     const float width = static_cast<float>(wheelSize.width) * scaleX;

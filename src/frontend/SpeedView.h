@@ -62,6 +62,7 @@ private:
         engine::Ref<engine::GameObject> object;
     };
 
+    static bool ReadMotion(const nlohmann::json& motion, Motion& read);
     void ReadTemplates();
     const Motion* MotionOf(const engine::GameObject* object) const;
     void Move(DrawItem& item, const Motion& motion);
