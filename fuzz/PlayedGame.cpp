@@ -16,6 +16,7 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "frontend/ObjectPath.h"
 #include "ui/UISystem.h"
 
 namespace {
@@ -29,21 +30,6 @@ constexpr const char* kRewardCall = "ADShowReward";
 // Taps make coin effects, which the pool reuses; anything that grows past this keeps objects
 // it should have let go of.
 constexpr std::size_t kMoreObjectsAllowed = 200;
-
-std::string PathOf(const engine::GameObject& object) {
-    std::string path = object.Name();
-    for (const engine::GameObject* up = object.Parent(); up; up = up->Parent()) {
-        path = up->Name() + "/" + path;
-    }
-    return path;
-}
-
-engine::GameObject* At(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    engine::GameObject* root = engine::World::Current().FindRoot(path.substr(0, slash));
-    if (!root || slash == std::string::npos) return root;
-    return root->FindChild(path.substr(slash + 1));
-}
 
 CharacterData* Data() {
     const auto& player = CharacterManager::Instance()->CharacterPlayer;
@@ -63,7 +49,7 @@ int OfferedAmount(const std::string& text) {
 }
 
 std::string MessageShown() {
-    engine::GameObject* label = At(kMessageText);
+    engine::GameObject* label = frontend::FindByPath(engine::World::Current(), kMessageText);
     auto* text =
         label && label->ActiveInHierarchy() ? label->GetComponent<engine::Text>() : nullptr;
     return text ? text->text() : std::string();
@@ -104,7 +90,7 @@ std::vector<std::string> PlayedGame::Pressable() const {
     std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& object) {
         if (!object.ActiveInHierarchy()) return;
         if (auto* button = object.GetComponent<engine::Button>(); button && button->interactable) {
-            std::string path = PathOf(object);
+            std::string path = object.Path();
             if (std::find(std::begin(kExitButtons), std::end(kExitButtons), path) ==
                 std::end(kExitButtons)) {
                 paths.push_back(std::move(path));
@@ -123,7 +109,7 @@ std::size_t PlayedGame::RewardRequests() const {
 }
 
 void PlayedGame::Press(const std::string& path) {
-    engine::GameObject* object = At(path);
+    engine::GameObject* object = frontend::FindByPath(engine::World::Current(), path);
     auto* button = object ? object->GetComponent<engine::Button>() : nullptr;
     if (!button) return Fail("press " + path, "no button there");
     const std::string offer = MessageShown();

@@ -15,6 +15,7 @@
 #include "engine/Utf8.h"
 #include "engine/World.h"
 #include "frontend/InputRouter.h"
+#include "frontend/ObjectPath.h"
 #include "frontend/Screen.h"
 
 namespace app {
@@ -263,10 +264,7 @@ void SimDriver::Frames(long count, float seconds) {
 }
 
 void SimDriver::Click(const std::string& path) {
-    const auto slash = path.find('/');
-    engine::GameObject* root = engine::World::Current().FindRoot(path.substr(0, slash));
-    engine::GameObject* target = root;
-    if (root && slash != std::string::npos) target = root->FindChild(path.substr(slash + 1));
+    engine::GameObject* target = frontend::FindByPath(engine::World::Current(), path);
     if (!target) return Error("click: no object at \"" + path + "\"");
     if (!target->ActiveInHierarchy()) return Error("click: \"" + path + "\" is not active");
     auto* button = target->GetComponent<engine::Button>();

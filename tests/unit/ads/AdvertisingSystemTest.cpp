@@ -8,16 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "AdvertisingSystemTestAccess.h"
 #include "engine/Android.h"
 #include "engine/Log.h"
-
-// Calls any method of the activity through the ad code's door, as the game never does.
-class AdvertisingSystemTestAccess {
-public:
-    static void CallAndroid(std::string_view method, const std::vector<std::string>& args = {}) {
-        AdvertisingSystem::CallAndroidByName(method, args);
-    }
-};
 
 namespace {
 

@@ -8,19 +8,12 @@
 #include <tuple>
 #include <vector>
 
+#include "../ads/AdvertisingSystemTestAccess.h"
 #include "TestJvm.h"
 #include "ads/AdvertisingSystem.h"
 #include "engine/Android.h"
 #include "platform/jni/JniStrings.h"
 #include "platform/jni/LocalRef.h"
-
-// Calls any method of the activity through the ad code's door, as the game never does.
-class AdvertisingSystemTestAccess {
-public:
-    static void CallAndroid(std::string_view method, const std::vector<std::string>& args = {}) {
-        AdvertisingSystem::CallAndroidByName(method, args);
-    }
-};
 
 namespace {
 
