@@ -100,17 +100,21 @@ std::string Dump(const nlohmann::json& value) {
 
 SimDriver::SimDriver(engine::Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
 
-bool SimDriver::Run(std::istream& script) {
+bool SimDriver::Run(std::istream& script, const std::function<void()>& afterLine) {
+    // Whoever feeds the script line by line (a test, a person) sees each answer at once.
+    const auto answered = [&] {
+        m_out.flush();
+        if (afterLine) afterLine();
+    };
     std::string line;
     while (std::getline(script, line)) {
         RunLine(line);
-        // Whoever feeds the script line by line (a test, a person) sees each answer at once.
-        m_out.flush();
+        answered();
     }
     if (m_blockDepth > 0) {
         m_line = m_blockLine;
         Error("repeat: the block has no \"end\"; it did not run");
-        m_out.flush();
+        answered();
     }
     return m_failedExpectations == 0;
 }

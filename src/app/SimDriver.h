@@ -27,8 +27,9 @@ class SimDriver {
 public:
     SimDriver(engine::Engine& engine, std::ostream& out);
 
-    // Runs every line; true when no expectation failed.
-    bool Run(std::istream& script);
+    // Runs every line, calling `afterLine` once each has been answered; true when no
+    // expectation failed.
+    bool Run(std::istream& script, const std::function<void()>& afterLine = {});
     void RunLine(const std::string& line);
     // Told every command just before it runs, each round of a `repeat` included.
     void ObserveCommands(std::function<void(const std::string& command)> observer) {

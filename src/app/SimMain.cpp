@@ -39,12 +39,7 @@ bool RunAsStory(app::SimDriver& driver, std::ostringstream& printed, std::istrea
         tellPrinted();
         story.Command(command);
     });
-    std::string line;
-    while (std::getline(script, line)) {
-        driver.RunLine(line);
-        tellPrinted();
-    }
-    return driver.FailedExpectations() == 0;
+    return driver.Run(script, tellPrinted);
 }
 
 // Problem lines name what the script named (an object, an operation): whatever control

@@ -133,6 +133,8 @@ void SimStory::Printed(const std::string& line) {
     if (printed.is_discarded() || !printed.is_object()) return;
     if (printed.contains("error")) {
         m_out << "could not: " << printed["error"].get<std::string>() << "\n";
+    } else if (printed.contains("ended")) {
+        m_out << "ended: " << printed["ended"].get<std::string>() << "\n";
     } else if (printed.contains("frame")) {
         Tell(printed);
     }

@@ -137,4 +137,16 @@ TEST_F(SimDriverTest, AnObserverHearsEveryRoundOfARepeat) {
                                                "frame 0.1", "    state"}));
 }
 
+// What the story is told comes from the same loop as the driver's own run: each line's
+// answers, then the complaint about a block left open at the end of the script.
+TEST_F(SimDriverTest, AfterEachLineTheAnswersSoFarAreThere) {
+    std::istringstream script("state\nrepeat 2\nframe 0.1\n");
+    std::vector<std::size_t> printedSoFar;
+    driver.Run(script, [&] { printedSoFar.push_back(out.str().size()); });
+    ASSERT_EQ(printedSoFar.size(), 4u) << "three lines, then the open block";
+    EXPECT_GT(printedSoFar[0], 0u);
+    EXPECT_GT(printedSoFar[3], printedSoFar[2]);
+    EXPECT_NE(out.str().find("the block has no"), std::string::npos);
+}
+
 }  // namespace

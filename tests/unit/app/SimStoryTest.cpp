@@ -59,7 +59,7 @@ TEST(SimStory, NamesTheScreenAMessageAndTheAndroidCalls) {
               "ADShowChaPing.\n");
 }
 
-TEST(SimStory, TellsARunStartingAndAFailedCommand) {
+TEST(SimStory, TellsARunStartingAFailedCommandAndTheEnd) {
     json run = MainScreen(0, 0);
     run["panels"] = {"RUN"};
     run["run"] = {{"distance", 200}, {"timer", 10}, {"result", "NONE"}};
@@ -69,10 +69,12 @@ TEST(SimStory, TellsARunStartingAndAFailedCommand) {
     story.Printed(R"({"error": "line 3: click: no object at UICanvas/Nothing"})");
     story.Command("frames 2 0.5");
     story.Printed(run.dump());
+    story.Printed(R"({"ended": "line 9: the application has ended"})");
     EXPECT_EQ(out.str(),
               "At the start: the main screen; coins 0.\n"
               "could not: line 3: click: no object at UICanvas/Nothing\n"
-              "1 s later: the run screen, a run: 200 m to go, 10 s left.\n");
+              "1 s later: the run screen, a run: 200 m to go, 10 s left.\n"
+              "ended: line 9: the application has ended\n");
 }
 
 }  // namespace
