@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ads/AdEmpty.h"
+#include "ads/AndroidMethod.h"
 #include "app/AppSetup.h"
 #include "character/CharacterData.h"
 #include "character/CharacterManager.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kExitButtons[] = {"UICanvas/Panel-Start/BG/Button-ExitGame",
                                         "UICanvas/Panel-Main/Panel-Pause/BG/Button-Confirm"};
 constexpr const char* kMessageText = "UICanvas/Panel-Message/BG/Text-Message";
-constexpr const char* kRewardCall = "ADShowReward";
+constexpr const char* kRewardCall = SignatureOf(AndroidMethod::ADShowReward).name;
 
 // Taps make coin effects, which the pool reuses; anything that grows past this keeps objects
 // it should have let go of.

@@ -104,10 +104,6 @@ std::string AssetSearch::Describe() const {
     return "the game's data was not found; looked in " + FolderList(searched);
 }
 
-std::vector<fs::path> DefaultAssetRoots() {
-    return FindAssets().roots;
-}
-
 std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
     if (options.assetRoots.empty()) {
         const AssetSearch search = FindAssets();

@@ -193,7 +193,6 @@ int main(int argc, char** argv) {
     if (!line.desktop.verbose) android->SetReporter([](const std::string&) {});
     engine::Android::SetBridge(android);
     engine::EngineOptions options;
-    options.assetRoots = app::DefaultAssetRoots();
     options.preferences = store;
     std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
     int exitCode = 2;

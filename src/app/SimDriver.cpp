@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "ads/AndroidMethod.h"
 #include "app/FloatText.h"
 #include "app/SimState.h"
 #include "engine/Android.h"
@@ -135,7 +136,7 @@ void SimDriver::NoticeTheEnd() {
     if (m_ended || !recorder) return;
     const auto& calls = recorder->Calls();
     for (; m_callsSeen < calls.size(); ++m_callsSeen) {
-        if (calls[m_callsSeen].method != "ADShowQuit") continue;
+        if (calls[m_callsSeen].method != SignatureOf(AndroidMethod::ADShowQuit).name) continue;
         m_ended = "the application has ended";
         m_out << Dump({{"ended", "line " + std::to_string(m_line) +
                                      ": the game asked the Android side to quit; the "

@@ -85,7 +85,7 @@ void GameManager::Clear() {
 void GameManager::SaveProgress() {
     // Nothing to save before the managers exist (a game that never got past its first frame),
     // and then nothing to make durable either.
-    if (!m_characterMgr || !m_wiring || !m_wiring->SaveProgress(*this)) return;
+    if (!m_wiring || !m_wiring->SaveProgress(*this)) return;
     engine::Prefs().Flush();
 }
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "text/GameUnits.h"
-
 namespace text {
 namespace {
 
@@ -31,10 +29,6 @@ struct Opportunity {
 };
 
 }  // namespace
-
-std::vector<std::string> LineBreaker::GameUnits() {
-    return text::GameUnits();
-}
 
 LineBreaker::LineBreaker(std::vector<std::string> unitsAfterNumbers)
     : m_units(std::move(unitsAfterNumbers)) {

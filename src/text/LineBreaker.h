@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/GameUnits.h"
+
 namespace text {
 
 // Breaks a UTF-8 text into lines no wider than a width, only where the Unicode line breaking
@@ -16,9 +18,6 @@ class LineBreaker {
 public:
     // The width in pixels of a run of the text as it will be drawn.
     using Measure = std::function<int(std::string_view run)>;
-
-    // The units and counted words of this game's captions: metres, seconds, coins, m/s.
-    static std::vector<std::string> GameUnits();
 
     explicit LineBreaker(std::vector<std::string> unitsAfterNumbers = GameUnits());
 
