@@ -32,6 +32,8 @@ public:
     static constexpr AssetKind kKind = AssetKind::Sprite;
     using Asset::Asset;
     AssetKind Kind() const override { return kKind; }
+    // An SVG is rasterised at the size it is drawn at; a bitmap has one size of its own.
+    bool IsSvg() const;
 };
 
 // A sound. The length is read from the file so the headless audio model knows when a

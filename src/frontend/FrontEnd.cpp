@@ -23,10 +23,7 @@ FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& and
       m_screen(engine.GetWorld(), m_overlay),
       m_input(m_screen) {
     if (AudioSystem* audio = backend.Audio()) m_sound.emplace(*audio);
-    if (m_options.runnerSpeed) {
-        m_speedView.emplace(m_pictures, m_options.runnerSpeed);
-        m_screen.SetSpeedView(&*m_speedView);
-    }
+    if (m_options.runnerSpeed) m_speedView.emplace(m_pictures, m_options.runnerSpeed);
     m_pacer.Start(backend.Now());
 }
 
@@ -55,8 +52,6 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
                     m_engine.NotifyApplicationPause(false);
                 }
                 break;
-            // The screen is fitted to the output afresh every frame.
-            case InputEvent::Kind::Resize: break;
             case InputEvent::Kind::FullScreen: m_backend.ToggleFullScreen(); break;
             default: m_input.Handle(event, viewport); break;
         }
@@ -66,7 +61,10 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
 
 void FrontEnd::Draw() {
     const Viewport viewport = CurrentViewport();
-    m_painter.Draw(m_screen.Collect(), viewport);
+    DrawList list = m_screen.Collect();
+    // Only what is drawn moves: the pointer's targets stay where the game put them.
+    if (m_speedView) m_speedView->ApplyTo(list, m_engine.GetWorld());
+    m_painter.Draw(list, viewport);
     // What later screens show is made while this one is looked at (once it is on screen).
     if (m_frames > 0) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
     m_pictures.EndFrame();

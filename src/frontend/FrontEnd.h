@@ -63,7 +63,6 @@ public:
     int Finish();
 
     long Frames() const { return m_frames; }
-    InputRouter& Input() { return m_input; }
     AdOverlay& Overlay() { return m_overlay; }
     Viewport CurrentViewport() const;
 

@@ -7,7 +7,6 @@ namespace frontend {
 DrawList GameScreen::Collect() {
     DrawList list;
     SceneCollector::CollectInto(m_world, list);
-    if (m_speed) m_speed->ApplyTo(list, m_world);
     m_overlay.AddTo(list);
     return list;
 }

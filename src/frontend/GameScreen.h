@@ -4,7 +4,6 @@
 #include "frontend/AdOverlay.h"
 #include "frontend/DrawList.h"
 #include "frontend/Screen.h"
-#include "frontend/SpeedView.h"
 
 namespace frontend {
 
@@ -16,13 +15,10 @@ public:
 
     DrawList Collect() override;
     bool CloseOwnTopmost() override;
-    // The sense of speed drawn over the scene, if the game gives the runner's speed.
-    void SetSpeedView(SpeedView* speed) { m_speed = speed; }
 
 private:
     const engine::World& m_world;
     AdOverlay& m_overlay;
-    SpeedView* m_speed = nullptr;
 };
 
 }  // namespace frontend

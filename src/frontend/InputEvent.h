@@ -28,7 +28,6 @@ struct InputEvent {
         FocusLost,   // whatever is held is let go without acting
         Background,  // the system sends the program to the background (it may end it there)
         Foreground,
-        Resize,
         FullScreen,  // the player asks for full screen, or to leave it
     };
     Kind kind = Kind::Close;

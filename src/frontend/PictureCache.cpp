@@ -1,7 +1,6 @@
 #include "frontend/PictureCache.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -19,13 +18,6 @@ constexpr std::size_t kBudgetBytes = std::size_t{128} << 20;
 
 std::size_t BytesOf(const TextureAnswer& texture) {
     return static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4;
-}
-
-bool IsSvg(const engine::Sprite& picture) {
-    std::string extension = picture.File().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".svg";
 }
 
 }  // namespace
@@ -55,7 +47,7 @@ bool PictureCache::KeyOf(const engine::Sprite& picture, int& width, int& height,
     }
     // A bitmap is one texture whatever the size; drawing scales it.
     key = picture.File().string();
-    if (IsSvg(picture))
+    if (picture.IsSvg())
         key.append("@").append(std::to_string(width)).append("x").append(std::to_string(height));
     return true;
 }

@@ -39,7 +39,6 @@ public:
     void EndFrame();
 
     std::size_t TextureCount() const { return m_textures.size(); }
-    std::size_t TextureBytes() const { return m_bytes; }
 
 private:
     struct Entry {

@@ -13,16 +13,11 @@ constexpr std::int64_t kLookAgainFrames = 30;
 // memory, which for a whole-screen background takes a millisecond or so.
 constexpr int kTexturesPerFrame = 2;
 
-bool SameFit(const Viewport& a, const Viewport& b) {
-    return a.outputWidth == b.outputWidth && a.outputHeight == b.outputHeight &&
-           a.scale == b.scale && a.offsetX == b.offsetX && a.offsetY == b.offsetY;
-}
-
 }  // namespace
 
 void PictureWarmer::AfterFrame(const engine::World& world, const Viewport& viewport) {
     ++m_frame;
-    const bool refit = !SameFit(viewport, m_viewport);
+    const bool refit = viewport != m_viewport;
     if (!refit && !m_unfinished && m_frame % kLookAgainFrames != 0) return;
     m_viewport = viewport;
     m_unfinished = false;

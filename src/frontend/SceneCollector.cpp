@@ -224,7 +224,10 @@ void AddProspective(const engine::GameObject& object, const engine::Rect& parent
         }
     }
     if (parts.slider) {
-        AddPicture(list, parts.slider->background.get(), rect, kUntinted, kUntinted, false, object);
+        if (parts.slider->background) {
+            AddPicture(list, parts.slider->background.get(), rect, kUntinted, kUntinted, false,
+                       object);
+        }
         if (parts.slider->fill) {
             DrawItem fill = Item(DrawItem::Kind::PictureLeftPart, rect, kUntinted, object);
             fill.picture = parts.slider->fill.get();
@@ -256,9 +259,9 @@ void SceneCollector::CollectInto(const engine::World& world, DrawList& list) {
     std::vector<const engine::Camera*> cameras;
     std::vector<CanvasEntry> canvases;
     std::vector<const engine::SpriteRenderer*> sprites;
+    // Only the objects active in the hierarchy: an inactive one's subtree is skipped whole.
     world.ForEach(
         [&](engine::GameObject& object) {
-            if (!object.ActiveInHierarchy()) return;
             const Parts parts = PartsOf(object);
             if (parts.camera) cameras.push_back(parts.camera);
             if (parts.canvas) {

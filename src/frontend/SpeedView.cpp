@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "frontend/ObjectPath.h"
 
 namespace frontend {
 namespace {
@@ -65,12 +66,11 @@ void SpeedView::Advance(float gameSeconds) {
     if (speed > 0 && gameSeconds > 0) m_distance += static_cast<double>(speed) * gameSeconds;
 }
 
-// Every template's images marked with "motion", by where they are below the template's root.
+// Every template's images marked with "motion", by their path from the template's root.
 void SpeedView::ReadTemplates() {
     m_read = true;
     for (const auto& asset : engine::Resources::LoadAll<engine::ObjectTemplate>("Prefabs")) {
         if (!asset) continue;
-        const std::string root = asset->Root().value("name", "");
         std::function<void(const nlohmann::json&, const std::string&)> walk =
             [&](const nlohmann::json& node, const std::string& path) {
                 for (const nlohmann::json& component :
@@ -79,11 +79,9 @@ void SpeedView::ReadTemplates() {
                         !component.contains("motion"))
                         continue;
                     Motion motion;
-                    motion.root = root;
                     motion.path = path;
                     if (!ReadMotion(component["motion"], motion)) {
-                        engine::Log::Problem(asset->File().string() + ": \"motion\" of " + root +
-                                             (path.empty() ? "" : "/" + path) +
+                        engine::Log::Problem(asset->File().string() + ": \"motion\" of " + path +
                                              " cannot be read; it stays in place");
                         continue;
                     }
@@ -93,10 +91,10 @@ void SpeedView::ReadTemplates() {
                      node.value("children", nlohmann::json::array())) {
                     if (!child.is_object()) continue;
                     const std::string name = child.value("name", "");
-                    walk(child, path.empty() ? name : path + "/" + name);
+                    walk(child, path + "/" + name);
                 }
             };
-        if (asset->Root().is_object()) walk(asset->Root(), "");
+        if (asset->Root().is_object()) walk(asset->Root(), asset->Root().value("name", ""));
     }
 }
 
@@ -115,10 +113,8 @@ void SpeedView::ApplyTo(DrawList& list, const engine::World& world) {
     if (m_motions.empty()) return;
     for (Motion& motion : m_motions) {
         if (motion.object) continue;
-        engine::GameObject* root = world.FindRoot(motion.root);
-        engine::GameObject* found =
-            root && !motion.path.empty() ? root->FindChild(motion.path) : root;
-        if (found) motion.object = found->SelfRef();
+        if (engine::GameObject* found = FindByPath(world, motion.path))
+            motion.object = found->SelfRef();
     }
     std::vector<DrawItem>& items = list.Items();
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -55,7 +55,7 @@ private:
         float from = 0, to = 0, scroll = 0;  // the picture's own pixels; the road's pace times
     };
     struct Motion {
-        std::string root, path;  // the image: a root object's name and the path below it
+        std::string path;  // the image: "Root/child/..."
         std::vector<Band> bands;
         std::vector<std::pair<float, float>> wheels;
         float wheelRadius = 0;

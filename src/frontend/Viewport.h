@@ -27,6 +27,8 @@ struct Viewport {
     float offsetX = 0, offsetY = 0;
     int outputWidth = 0, outputHeight = 0;
 
+    bool operator==(const Viewport&) const = default;
+
     static Viewport Fit(int outputWidth, int outputHeight) {
         Viewport v;
         v.outputWidth = outputWidth;

@@ -40,10 +40,6 @@ std::optional<FontFile> Describe(FcPattern* font) {
     found.path = reinterpret_cast<const char*>(file);
     int index = 0;
     if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch && family) {
-        found.family = reinterpret_cast<const char*>(family);
-    }
     return found;
 }
 
@@ -91,7 +87,7 @@ std::optional<FontFile> AnyChineseFont(FcConfig* config) {
 std::optional<FontFile> FontFinder::FindChineseFont() {
     if (const char* chosen = std::getenv("TAPDASH_FONT"); chosen && *chosen) {
         std::error_code error;
-        if (std::filesystem::is_regular_file(chosen, error)) return FontFile{chosen, 0, chosen};
+        if (std::filesystem::is_regular_file(chosen, error)) return FontFile{chosen, 0};
         engine::Log::Problem(std::string("tapdash: TAPDASH_FONT=") + chosen +
                              " is not a font file; the game looks for a font itself");
     }

@@ -9,7 +9,6 @@ namespace sdl {
 struct FontFile {
     std::string path;
     int index = 0;  // face inside a collection (.ttc)
-    std::string family;
 };
 
 // Asks fontconfig for a font with Chinese glyphs: the families the game looks best in first

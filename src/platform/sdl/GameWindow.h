@@ -31,7 +31,6 @@ public:
     // The window's icon from an SVG file; without a readable file the system's default stays.
     void SetIcon(const std::filesystem::path& svgFile);
 
-    SDL_Window* Window() const { return m_window; }
     SDL_Renderer* Renderer() const { return m_renderer; }
     std::uint32_t Id() const { return SDL_GetWindowID(m_window); }
     // The renderer's drawing surface, in pixels (on a HiDPI screen more than the window's

@@ -3,7 +3,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -11,13 +10,6 @@
 
 namespace sdl {
 namespace {
-
-bool IsSvgFile(const engine::Sprite& sprite) {
-    std::string extension = sprite.File().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".svg";
-}
 
 // Whether no pixel lets anything through: a picture that covers what is under it entirely.
 bool Opaque(SDL_Surface* surface) {
@@ -57,7 +49,7 @@ PictureLoader::Source* PictureLoader::SourceOf(const engine::Sprite& sprite) {
     std::ifstream in(sprite.File(), std::ios::binary);
     std::string bytes(std::istreambuf_iterator<char>(in), {});
     std::string why = "the file cannot be read";
-    if (!bytes.empty() && IsSvgFile(sprite)) {
+    if (!bytes.empty() && sprite.IsSvg()) {
         source.svg = SvgText::Parse(std::move(bytes));
         why = "its <svg> element gives no size";
     } else if (!bytes.empty()) {

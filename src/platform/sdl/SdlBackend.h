@@ -36,7 +36,6 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    GameWindow& Window() { return *m_window; }
     // The window's icon, from an SVG file, put on the window once the first frame is shown:
     // rasterising it first would only keep the player waiting for that frame.
     void SetIcon(const std::filesystem::path& svgFile) { m_icon = svgFile; }

@@ -34,8 +34,6 @@ void SdlEvents::Translate(const SDL_Event& event, const Window& window,
                 events.push_back(InputEvent::Of(Kind::Close));
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 events.push_back(InputEvent::Of(Kind::FocusLost));
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                events.push_back(InputEvent::Of(Kind::Resize));
             }
             return;
         case SDL_APP_WILLENTERBACKGROUND:

@@ -25,7 +25,6 @@ public:
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
 
-    bool HasFont() const { return m_text.HasFont(); }
     std::size_t FilesRead() const { return m_pictures.FilesRead(); }
     // Pictures rasterised so far, here and in the background.
     std::size_t PictureRasterisations() const {

@@ -26,7 +26,6 @@ public:
     TextRasteriser(const TextRasteriser&) = delete;
     TextRasteriser& operator=(const TextRasteriser&) = delete;
 
-    bool HasFont() const { return m_font.has_value(); }
     // Null without a font or for an empty text; the caller frees the surface.
     SDL_Surface* Rasterise(const std::string& text, const frontend::TextStyle& style);
 
