@@ -46,10 +46,7 @@ EM_JS(void, store_raw, (const char* key, const char* value), {
 EM_JS(char*, read_raw, (const char* key), {
     const value = globalThis.testStorage.getItem(UTF8ToString(key));
     const text = value === null ? "(nothing)" : value;
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return allocateUTF8(text);
 });
 
 EM_JS(int, set_item_calls, (), { return globalThis.testStorage.setItemCalls; });
@@ -59,8 +56,5 @@ EM_JS(char*, keys_starting, (const char* prefix), {
     const start = UTF8ToString(prefix);
     const text = globalThis.testStorage.keys()
         .filter(function (key) { return key.startsWith(start); }).join(" ");
-    const size = lengthBytesUTF8(text) + 1;
-    const copy = _malloc(size);
-    stringToUTF8(text, copy, size);
-    return copy;
+    return allocateUTF8(text);
 });

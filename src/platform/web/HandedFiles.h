@@ -21,10 +21,6 @@ public:
     // The page's handle for the file, handing it over the first time; kUnreadable when the
     // file cannot be read (said once).
     int HandleOf(const std::filesystem::path& file);
-    bool Handed(const std::filesystem::path& file) const {
-        return m_handles.count(file.string()) > 0;
-    }
-    std::size_t Count() const { return m_handles.size(); }
 
 private:
     Hand m_hand;

@@ -33,19 +33,13 @@ EM_JS(char*, tapdash_storage_call, (const char* operation, const char* key, cons
     } catch (error) {
         answer = "e" + (error && error.name ? error.name + ": " + error.message : String(error));
     }
-    const size = lengthBytesUTF8(answer) + 1;
-    const text = _malloc(size);
-    stringToUTF8(answer, text, size);
-    return text;
+    return allocateUTF8(answer);
 });
 
 // A key no earlier damaged value has, from the time (with milliseconds) it was found.
 EM_JS(char*, tapdash_aside_key, (const char* key), {
     const answer = UTF8ToString(key) + ".damaged-" + new Date().toISOString();
-    const size = lengthBytesUTF8(answer) + 1;
-    const text = _malloc(size);
-    stringToUTF8(answer, text, size);
-    return text;
+    return allocateUTF8(answer);
 });
 // clang-format on
 

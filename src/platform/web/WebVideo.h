@@ -20,8 +20,6 @@ public:
     // Pictures to decode without being asked, once the first complete frame is shown (the
     // start screen decodes first), so a later screen does not come up with pictures missing.
     void PreloadAfterFirstCompleteFrame(std::vector<std::filesystem::path> pictures);
-    // A frame has been presented with everything in it drawn (nothing was Pending).
-    bool FirstCompleteFrameShown() const { return m_completeFrameShown; }
 
     int OutputWidth() const override;
     int OutputHeight() const override;

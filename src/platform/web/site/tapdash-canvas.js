@@ -81,26 +81,13 @@ class TapdashCanvas {
     return { state: picture.state, width: picture.width, height: picture.height };
   }
 
-  // An SVG drawn to cover width x height pixels in its own proportions: one side exact, the
-  // other as long as the proportions make it (drawing then squeezes it into place, which keeps
-  // it sharp), or exactly that size when the proportions agree. A bitmap at its own size.
+  // An SVG drawn at exactly width x height pixels, as the front end asks (it has fitted the
+  // picture's proportions already), so drawing it squeezes nothing; a bitmap at its own size.
   makePicture(handle, width, height) {
     const picture = this.wanted(handle);
     if (picture.state !== 1) return { texture: picture.state, width: 0, height: 0 };
-    const byWidth = width / picture.width;
-    const byHeight = height / picture.height;
-    let w = width;
-    let h = height;
-    if (!picture.svg) {
-      w = picture.width;
-      h = picture.height;
-    } else if (Math.abs(byWidth - byHeight) * Math.max(picture.width, picture.height) >= 1) {
-      if (byWidth > byHeight) {
-        h = Math.max(1, Math.round(picture.height * byWidth));
-      } else {
-        w = Math.max(1, Math.round(picture.width * byHeight));
-      }
-    }
+    const w = picture.svg ? width : picture.width;
+    const h = picture.svg ? height : picture.height;
     const canvas = document.createElement("canvas");
     canvas.width = w;
     canvas.height = h;
@@ -206,7 +193,7 @@ class TapdashCanvas {
     let text = this.colours.get(colour);
     if (text === undefined) {
       if (this.colours.size >= TapdashCanvas.COLOURS_KEPT) this.colours.clear();
-      text = `rgba(${colour >>> 24},${(colour >>> 16) & 255},${(colour >>> 8) & 255},${(colour & 255) / 255})`;
+      text = TapdashText.colour(colour, (colour & 255) / 255);
       this.colours.set(colour, text);
     }
     return text;
