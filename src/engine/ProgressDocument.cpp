@@ -44,12 +44,16 @@ std::optional<ProgressDocument> ProgressDocument::Parse(std::string_view text) {
     for (const auto& [key, value] : root["values"].items()) {
         if (const std::optional<int> number = WholeInt(value)) {
             document.values[key] = *number;
-        } else if (!document.skipped) {
-            document.skipped = true;
+        } else if (document.firstSkipped.empty()) {
             document.firstSkipped = Quote(key) + ": " + Quote(value);
         }
     }
     return document;
+}
+
+std::string ProgressDocument::Damage() const {
+    if (firstSkipped.empty()) return "";
+    return "holds " + firstSkipped + ", which is not a whole number within the int range";
 }
 
 std::string ProgressDocument::Write(const std::map<std::string, int>& values) {

@@ -13,9 +13,14 @@ namespace engine {
 struct ProgressDocument {
     std::map<std::string, int> values;
     // Some values were not whole numbers that fit an int; they were left out. The first of
-    // them, as `"key": value` (short, ASCII only), for the line that reports it.
-    bool skipped = false;
+    // them, as `"key": value` (short, ASCII only), for the line that reports it; empty when
+    // every value was one.
     std::string firstSkipped;
+
+    // Why the document cannot be taken as the progress, or empty when it can. Taking the rest
+    // and a default for a value left out would let the next save destroy the original, so
+    // one such value damages the whole progress.
+    std::string Damage() const;
 
     // Nothing when the text is not such a document at all (damaged).
     static std::optional<ProgressDocument> Parse(std::string_view text);

@@ -154,12 +154,7 @@ void FilePreferenceStore::Read() {
 std::string FilePreferenceStore::Parse(const std::string& text) {
     std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(text);
     if (!document) return "is damaged";
-    // Taking the rest and a default for what is not a whole int would let the next save
-    // destroy the original: the whole file counts as damaged.
-    if (document->skipped) {
-        return "holds " + document->firstSkipped +
-               ", which is not a whole number within the int range";
-    }
+    if (std::string why = document->Damage(); !why.empty()) return why;
     m_values = std::move(document->values);
     return "";
 }

@@ -77,12 +77,7 @@ void LocalStoragePreferenceStore::Read() {
     if (stored.kind != 'v') return;  // a first visit
     std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(stored.text);
     if (!document) return SetAside(stored.text, "cannot be read");
-    // Taking the rest and a default for what is not a whole int would let the next save
-    // destroy the original: the whole progress counts as damaged, as on the desktop.
-    if (document->skipped) {
-        return SetAside(stored.text, "holds " + document->firstSkipped +
-                                         ", which is not a whole number within the int range");
-    }
+    if (std::string why = document->Damage(); !why.empty()) return SetAside(stored.text, why);
     m_values = std::move(document->values);
 }
 
