@@ -6,7 +6,7 @@ CharacterAnimator::CharacterAnimator(engine::Ref<engine::Animator> animator)
     : m_animator(std::move(animator)) {
     if (!m_animator) throw GameError("CharacterAnimator() error!");
     m_speedStepSubscription = std::make_unique<ScopedEvent<SpeedStep>>(
-        EventType::DYNAMIC_SPEEDSTEP,
+        EventKey<SpeedStep>(EventType::DYNAMIC_SPEEDSTEP),
         MyAction<SpeedStep>::Bind<&CharacterAnimator::PlayState>(this));
 }
 

@@ -17,8 +17,9 @@ void ProgressAutosave::Listen(CharacterData& data) {
     m_loaded = data.ValuesToSave();
     m_coins = data.Coin_Dynamic();
     m_coinEvent = std::make_unique<ScopedEvent<int>>(
-        EventType::DYNAMIC_COIN, MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
-    m_tapEvent = std::make_unique<ScopedEvent<>>(EventType::MAIN_CLICK_SPEED,
+        EventKey<int>(EventType::DYNAMIC_COIN),
+        MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
+    m_tapEvent = std::make_unique<ScopedEvent<>>(EventKey<>(EventType::MAIN_CLICK_SPEED),
                                                  MyAction<>::Bind<&ProgressAutosave::Tapped>(this));
 }
 

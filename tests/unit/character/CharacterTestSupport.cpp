@@ -22,9 +22,10 @@ engine::EngineOptions TestEngineOptions() {
 
 namespace {
 
-template <class T>
-std::shared_ptr<void> Listen(EventType type, std::vector<Raised>& log) {
-    return std::make_shared<ScopedEvent<T>>(type, MyAction<T>::From([&log, type](T value) {
+// Every event is subscribed to by its constant, so each is checked against its payload.
+template <class T, EventType type>
+std::shared_ptr<void> ListenTo(std::vector<Raised>& log) {
+    return std::make_shared<ScopedEvent<T>>(EventKey<T>(type), MyAction<T>::From([&log](T value) {
                                                 double number = 0;
                                                 if constexpr (std::is_enum_v<T>) {
                                                     number = static_cast<int>(value);
@@ -35,29 +36,30 @@ std::shared_ptr<void> Listen(EventType type, std::vector<Raised>& log) {
                                             }));
 }
 
+template <class T, EventType... types>
+void ListenToAll(std::vector<std::shared_ptr<void>>& subscriptions, std::vector<Raised>& log) {
+    (subscriptions.push_back(ListenTo<T, types>(log)), ...);
+}
+
 }  // namespace
 
 EventLog::EventLog() {
-    for (EventType type : {EventType::UPGRADE_SPEEDLEVEL, EventType::UPGRADE_STAMINALEVEL,
-                           EventType::UPGRADE_RECOVERLEVEL, EventType::UPGRADE_SPRINTLEVEL,
-                           EventType::DYNAMIC_COIN, EventType::SELECTCAR}) {
-        m_subscriptions.push_back(Listen<int>(type, m_raised));
-    }
-    for (EventType type :
-         {EventType::DYNAMIC_SPEED, EventType::DYNAMIC_STAMINA, EventType::DYNAMIC_SPRINT_PROGRESS,
-          EventType::RUN_TIMECOUNT, EventType::RUN_DISTANCE}) {
-        m_subscriptions.push_back(Listen<float>(type, m_raised));
-    }
-    m_subscriptions.push_back(Listen<SpeedStep>(EventType::DYNAMIC_SPEEDSTEP, m_raised));
-    m_subscriptions.push_back(Listen<RunResult>(EventType::RUN_RESULT, m_raised));
+    ListenToAll<int, EventType::UPGRADE_SPEEDLEVEL, EventType::UPGRADE_STAMINALEVEL,
+                EventType::UPGRADE_RECOVERLEVEL, EventType::UPGRADE_SPRINTLEVEL,
+                EventType::DYNAMIC_COIN, EventType::SELECTCAR>(m_subscriptions, m_raised);
+    ListenToAll<float, EventType::DYNAMIC_SPEED, EventType::DYNAMIC_STAMINA,
+                EventType::DYNAMIC_SPRINT_PROGRESS, EventType::RUN_TIMECOUNT,
+                EventType::RUN_DISTANCE>(m_subscriptions, m_raised);
+    ListenToAll<SpeedStep, EventType::DYNAMIC_SPEEDSTEP>(m_subscriptions, m_raised);
+    ListenToAll<RunResult, EventType::RUN_RESULT>(m_subscriptions, m_raised);
     // Not RUN_ABANDON: the tests raise it themselves, and count the runs that listen to it.
     m_subscriptions.push_back(std::make_shared<ScopedEvent<>>(
-        EventType::MAIN_CLICK_SPEED, MyAction<>::From([this] {
+        EventKey<>(EventType::MAIN_CLICK_SPEED), MyAction<>::From([this] {
             m_raised.push_back({EventType::MAIN_CLICK_SPEED, 0, {}, {}, {}});
         })));
     using Message = ScopedEvent<std::string, MyAction<>, MyAction<>>;
     m_subscriptions.push_back(std::make_shared<Message>(
-        EventType::SHOWMESSAGE,
+        EventKey<std::string, MyAction<>, MyAction<>>(EventType::SHOWMESSAGE),
         MyAction<std::string, MyAction<>, MyAction<>>::From(
             [this](std::string text, MyAction<> confirm, MyAction<> cancel) {
                 m_raised.push_back({EventType::SHOWMESSAGE, 0, std::move(text), std::move(confirm),

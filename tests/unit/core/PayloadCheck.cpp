@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/EventManager.h"
+#include "core/ScopedEvent.h"
 
 namespace {
 
@@ -25,6 +26,8 @@ struct Listener {
     bus.CallEvent<SpeedStep>(EventType::DYNAMIC_SPEEDSTEP, SpeedStep{});
     bus.CallEvent<RunResult>(EventType::RUN_RESULT, RunResult{});
     bus.CallEvent<std::string, MyAction<>, MyAction<>>(EventType::SHOWMESSAGE, "?", {}, {});
+    ScopedEvent<int> coins(EventType::DYNAMIC_COIN,
+                           MyAction<int>::Bind<&Listener::OnInt>(&listener));
 #elif PAYLOAD_CASE == 1
     bus.CallEvent<float>(EventType::DYNAMIC_COIN, 1.0f);
 #elif PAYLOAD_CASE == 2
@@ -41,6 +44,10 @@ struct Listener {
 #elif PAYLOAD_CASE == 7
     // An event known only while running cannot be checked, so it is not accepted either.
     bus.CallEvent<int>(anyEvent, 1);
+#elif PAYLOAD_CASE == 8
+    // A subscription held for a receiver's lifetime is checked the same way.
+    ScopedEvent<float> coins(EventType::DYNAMIC_COIN,
+                             MyAction<float>::Bind<&Listener::OnFloat>(&listener));
 #else
 #error "unknown PAYLOAD_CASE"
 #endif
