@@ -2,10 +2,10 @@
 
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "../ui/UiObjects.h"
 #include "CharacterTestSupport.h"
 #include "character/AutosavePolicy.h"
 #include "character/CharacterManager.h"
@@ -94,11 +94,7 @@ public:
         savesWhileBooting = store->saves;
         store->saves = 0;
     }
-    void Click(const std::string& path) {
-        engine::GameObject* object = engine::World::Current().FindRoot("UICanvas")->FindChild(path);
-        if (!object) throw std::runtime_error("no object at UICanvas/" + path);
-        object->GetComponent<engine::Button>()->Click();
-    }
+    void Click(const std::string& path) { ui_test::Click("UICanvas/" + path); }
     void Tap() { Click("Panel-Main/BG/Empty-Character/Button-ClickAddSpeed"); }
     void Frames(int count, float seconds = kFrame) {
         for (int i = 0; i < count; ++i) engine.Step(seconds);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../ui/UiObjects.h"
 #include "character/CharacterManager.h"
 #include "core/EventSystem.h"
 #include "engine/Android.h"
@@ -31,10 +32,10 @@ public:
     }
 
     void Click(const std::string& path) {
-        engine::GameObject* root = engine::World::Current().FindRoot("UICanvas");
-        engine::GameObject* object = root ? root->FindChild(path) : nullptr;
-        if (!object || !object->ActiveInHierarchy()) throw std::runtime_error("no " + path);
-        object->GetComponent<engine::Button>()->Click();
+        const std::string full = "UICanvas/" + path;
+        if (!ui_test::ObjectAt(full).ActiveInHierarchy())
+            throw std::runtime_error("hidden: " + full);
+        ui_test::Click(full);
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) m_engine.Step(kFrame);

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "TestPrinters.h"
+#include "UiObjects.h"
 #include "ads/AdEmpty.h"
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
@@ -40,12 +40,9 @@ protected:
     }
 
     engine::GameObject& At(const std::string& path) {
-        engine::GameObject* root = engine::World::Current().FindRoot("UICanvas");
-        engine::GameObject* object = root ? root->FindChild(path) : nullptr;
-        if (!object) throw std::runtime_error("no object at UICanvas/" + path);
-        return *object;
+        return ui_test::ObjectAt("UICanvas/" + path);
     }
-    void Click(const std::string& path) { At(path).GetComponent<engine::Button>()->Click(); }
+    void Click(const std::string& path) { ui_test::Click("UICanvas/" + path); }
     std::string TextAt(const std::string& path) {
         return At(path).GetComponent<engine::Text>()->text();
     }

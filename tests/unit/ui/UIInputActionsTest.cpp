@@ -8,6 +8,7 @@
 #include <string>
 
 #include "TestPrinters.h"
+#include "UiObjects.h"
 #include "ads/AdEmpty.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
@@ -33,14 +34,8 @@ protected:
         engine.Step(kFrame);
     }
 
-    engine::GameObject& At(const std::string& path) {
-        const std::size_t slash = path.find('/');
-        engine::GameObject* root = engine::World::Current().FindRoot(path.substr(0, slash));
-        engine::GameObject* object = root ? root->FindChild(path.substr(slash + 1)) : nullptr;
-        if (!object) throw std::runtime_error("no object at " + path);
-        return *object;
-    }
-    void Click(const std::string& path) { At(path).GetComponent<engine::Button>()->Click(); }
+    engine::GameObject& At(const std::string& path) { return ui_test::ObjectAt(path); }
+    void Click(const std::string& path) { ui_test::Click(path); }
     // The path of the button an action presses now, or "" for none.
     std::string Pressed(InputAction action) {
         engine::Button* button = engine::InputActions::Resolve(action);
