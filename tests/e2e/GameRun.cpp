@@ -118,6 +118,12 @@ RunResult GameRun::Play(const std::string& script, const std::vector<std::string
     return Launch(settings, options);
 }
 
+std::string Repeat(const std::string& lines, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += lines;
+    return all;
+}
+
 std::string ToMainScreen() {
     return "waitfor UICanvas/Panel-Start/BG/Button-StartGame\n"
            "click UICanvas/Panel-Start/BG/Button-StartGame\n"

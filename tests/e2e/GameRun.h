@@ -57,5 +57,7 @@ std::string ShellWords(const std::vector<std::string>& words);
 
 // Script lines that start the game and wait for the main screen.
 std::string ToMainScreen();
+// The lines `times` times over.
+std::string Repeat(const std::string& lines, int times);
 
 }  // namespace e2e

@@ -63,12 +63,11 @@ std::optional<LabelBox> FindBox(const json& node, const std::string& path, int p
 // The texts of every state the script printed.
 std::vector<json> TextsOfStates(const GameRun& run, const std::string& name,
                                 const std::string& script, const json& progress) {
-    const std::filesystem::path prefs = run.File(name + ".json"), lines = run.File(name + ".sim");
-    std::ofstream(prefs) << json{{"values", progress}}.dump();
-    std::ofstream(lines) << script;
+    const std::filesystem::path prefs =
+        run.Write(name + ".json", json{{"values", progress}}.dump());
+    const std::filesystem::path lines = run.Write(name + ".sim", script);
     const RunResult result =
-        run.Shell(ShellQuoted(TAPDASH_SIM) + " --prefs " + ShellQuoted(prefs.string()) + " " +
-                  ShellQuoted(lines.string()));
+        run.Shell(ShellWords({TAPDASH_SIM, "--prefs", prefs.string(), lines.string()}));
     EXPECT_EQ(result.exitCode, 0) << result.err;
     std::vector<json> texts;
     std::istringstream out(result.out);
@@ -77,12 +76,6 @@ std::vector<json> TextsOfStates(const GameRun& run, const std::string& name,
         if (state.is_object() && state.contains("texts")) texts.push_back(state["texts"]);
     }
     return texts;
-}
-
-std::string Repeat(const std::string& lines, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) all += lines;
-    return all;
 }
 
 // Every message the game shows in its message box, and the upgrade panel's values, as the

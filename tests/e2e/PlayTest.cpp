@@ -29,12 +29,6 @@ std::string Shot(const GameRun& run, const std::string& name) {
     return "screenshot " + run.File(name).string() + "\n";
 }
 
-std::string Repeat(const std::string& lines, int times) {
-    std::string all;
-    for (int i = 0; i < times; ++i) all += lines;
-    return all;
-}
-
 int SavedCoins(const GameRun& run) {
     std::ifstream in(run.DataDir() / "progress.json");
     const nlohmann::json saved = nlohmann::json::parse(in, nullptr, false);
