@@ -6,8 +6,7 @@
 namespace {
 
 // Looked up without the host's lazy getters, which wire the dialogs' buttons on first use.
-constexpr const char* kDialogs[] = {"CustomCanvas/Panel/RewardDialog",
-                                    "CustomCanvas/Panel/LoopDialog"};
+constexpr const char* kDialogs[] = {AdEmpty::kRewardDialogPath, AdEmpty::kLoopDialogPath};
 
 }  // namespace
 
@@ -17,7 +16,7 @@ std::optional<engine::Button*> AdDialogActions::BackButton() {
     for (const char* path : kDialogs) {
         engine::GameObject* dialog = host.FindChild(path);
         if (!dialog || !dialog->ActiveInHierarchy()) continue;
-        engine::GameObject* no = dialog->FindChild("Button_No");
+        engine::GameObject* no = dialog->FindChild(AdEmpty::kNoButton);
         return no ? no->GetComponent<engine::Button>() : nullptr;
     }
     return std::nullopt;

@@ -251,19 +251,17 @@ engine::GameObject* AdEmpty::FindDialog(engine::Ref<engine::GameObject>& stored,
             if (AdEmpty::Instance) (AdEmpty::Instance.Get()->*handler)();
         });
     };
-    wire("Button_No", onNo);
+    wire(kNoButton, onNo);
     wire("Button_Yes", onYes);
     return dialog;
 }
 
 engine::GameObject* AdEmpty::LoopDialog() {
-    return FindDialog(loopDialog, "CustomCanvas/Panel/LoopDialog", &AdEmpty::Btn_NoLoop,
-                      &AdEmpty::Btn_YesLoop);
+    return FindDialog(loopDialog, kLoopDialogPath, &AdEmpty::Btn_NoLoop, &AdEmpty::Btn_YesLoop);
 }
 
 engine::GameObject* AdEmpty::RewardDialog() {
-    return FindDialog(rewardDialog, "CustomCanvas/Panel/RewardDialog", &AdEmpty::Btn_No,
-                      &AdEmpty::Btn_Yes);
+    return FindDialog(rewardDialog, kRewardDialogPath, &AdEmpty::Btn_No, &AdEmpty::Btn_Yes);
 }
 
 engine::Text* AdEmpty::DialogText() {

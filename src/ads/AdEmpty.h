@@ -15,6 +15,11 @@ class AdEmpty : public engine::Behaviour {
 public:
     enum class platformName : int { VIVO = 0, MI = 1, OPPO = 2 };
 
+    // The two dialogs below the host, and the button in each that turns the offer down.
+    static constexpr const char* kRewardDialogPath = "CustomCanvas/Panel/RewardDialog";
+    static constexpr const char* kLoopDialogPath = "CustomCanvas/Panel/LoopDialog";
+    static constexpr const char* kNoButton = "Button_No";
+
     AdEmpty();
     void Awake() override;
     void Start() override;
