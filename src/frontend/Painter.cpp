@@ -25,6 +25,11 @@ bool CoveredBy(const PixelRect& area, const std::vector<PixelRect>& covers) {
                     [&area](const PixelRect& cover) { return Contains(cover, area); })) {
         return true;
     }
+    // Most draws have at most one cover reaching into them: known without allocating.
+    const auto reachesIn = [&area](const PixelRect& cover) {
+        return !Intersection(cover, area).Empty();
+    };
+    if (std::count_if(covers.begin(), covers.end(), reachesIn) < 2) return false;
     std::vector<PixelRect> reaching;
     std::vector<int> xs{area.x, area.x + area.w}, ys{area.y, area.y + area.h};
     for (const PixelRect& cover : covers) {
@@ -34,7 +39,6 @@ bool CoveredBy(const PixelRect& area, const std::vector<PixelRect>& covers) {
         xs.insert(xs.end(), {part.x, part.x + part.w});
         ys.insert(ys.end(), {part.y, part.y + part.h});
     }
-    if (reaching.size() < 2) return false;
     std::sort(xs.begin(), xs.end());
     std::sort(ys.begin(), ys.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
