@@ -27,16 +27,23 @@ int SoundSync::FreeOwnChannel() const {
 void SoundSync::Follow(Tracked& tracked, const engine::AudioSource& source) {
     if (tracked.channel < 0) tracked.channel = FreeOwnChannel();
     const bool playing = source.IsPlaying() && source.gameObject().ActiveInHierarchy();
+    bool started = false;
     if (playing && source.PlaySerial() != tracked.playSerial && source.clip) {
         tracked.playSerial = source.PlaySerial();
         if (tracked.channel >= 0 && m_audio.Play(tracked.channel, *source.clip, source.loop)) {
-            tracked.sounding = true;
+            tracked.sounding = started = true;
         }
     } else if (!playing && tracked.sounding) {
         if (tracked.channel >= 0) m_audio.Stop(tracked.channel);
         tracked.sounding = false;
     }
-    if (tracked.channel >= 0) m_audio.SetVolume(tracked.channel, source.mute ? 0 : source.volume);
+    // Told when it changes (and with each start, whatever a backend does to a channel when it
+    // starts a sound), not every frame: the browser's goes through JavaScript each time.
+    const float volume = source.mute ? 0 : source.volume;
+    if (tracked.channel >= 0 && (started || volume != tracked.volume)) {
+        m_audio.SetVolume(tracked.channel, volume);
+        tracked.volume = volume;
+    }
 
     source.ForEachShotSince(tracked.shots, [&](const engine::AudioSource::Shot& shot) {
         if (!shot.clip || source.mute) return;

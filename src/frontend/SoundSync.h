@@ -29,6 +29,7 @@ private:
         int channel = -1;
         std::uint64_t playSerial = 0;
         std::uint64_t shots = 0;
+        float volume = -1;  // as the channel was last told; none yet
         bool sounding = false;
         bool seen = false;
     };
