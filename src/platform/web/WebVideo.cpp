@@ -43,8 +43,9 @@ EM_JS(int, tapdash_picture_size, (int picture, int* size), {
     HEAP32[(size >> 2) + 1] = answer.height;
     return answer.state;
 });
-EM_JS(int, tapdash_picture_texture, (int picture, int width, int height, int* size), {
-    const answer = Module.tapdashVideo.makePicture(picture, width, height);
+EM_JS(int, tapdash_picture_texture, (int picture, int width, int height, int now, int* size), {
+    const answer = now ? Module.tapdashVideo.makePicture(picture, width, height)
+                       : Module.tapdashVideo.makePictureAhead(picture, width, height);
     HEAP32[size >> 2] = answer.width;
     HEAP32[(size >> 2) + 1] = answer.height;
     return answer.texture;
@@ -123,10 +124,20 @@ frontend::SizeAnswer WebVideo::PictureSize(const engine::Sprite& picture) {
 
 frontend::TextureAnswer WebVideo::MakePictureTexture(const engine::Sprite& picture, int width,
                                                      int height) {
+    return Counted(MakePicture(picture, width, height, true));
+}
+
+frontend::TextureAnswer WebVideo::MakePictureTextureAhead(const engine::Sprite& picture, int width,
+                                                          int height) {
+    return MakePicture(picture, width, height, false);
+}
+
+frontend::TextureAnswer WebVideo::MakePicture(const engine::Sprite& picture, int width, int height,
+                                              bool now) {
     const int handle = m_pictures.HandleOf(picture.File());
     if (handle == HandedFiles::kUnreadable) return frontend::TextureAnswer{};
     int size[2] = {0, 0};
-    return Counted(TextureOf(tapdash_picture_texture(handle, width, height, size), size));
+    return TextureOf(tapdash_picture_texture(handle, width, height, now ? 1 : 0, size), size);
 }
 
 frontend::TextureAnswer WebVideo::MakeTextTexture(const std::string& text,

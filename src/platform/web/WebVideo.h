@@ -28,6 +28,10 @@ public:
     frontend::SizeAnswer PictureSize(const engine::Sprite& picture) override;
     frontend::TextureAnswer MakePictureTexture(const engine::Sprite& picture, int width,
                                                int height) override;
+    // A picture of a screen not shown yet: made once decoded, but neither decoded out of its
+    // turn nor counted as missing from this frame.
+    frontend::TextureAnswer MakePictureTextureAhead(const engine::Sprite& picture, int width,
+                                                    int height) override;
     frontend::TextureAnswer MakeTextTexture(const std::string& text,
                                             const frontend::TextStyle& style,
                                             frontend::TextureId replacing) override;
@@ -40,6 +44,8 @@ public:
     void Present() override;
 
 private:
+    frontend::TextureAnswer MakePicture(const engine::Sprite& picture, int width, int height,
+                                        bool now);
     // Counts what is not ready yet, to know when a frame is complete.
     template <typename Answer>
     Answer Counted(Answer answer) {

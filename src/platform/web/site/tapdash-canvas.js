@@ -96,6 +96,14 @@ class TapdashCanvas {
     return this.keep(canvas);
   }
 
+  // The same for a picture of a screen not shown yet: made once it is decoded, but it keeps its
+  // turn in the queue of pictures handed over ahead of time.
+  makePictureAhead(handle, width, height) {
+    const picture = this.pictures[handle];
+    if (picture.state !== 1) return { texture: picture.state, width: 0, height: 0 };
+    return this.makePicture(handle, width, height);
+  }
+
   // The text in the style, replacing the texture `replacing` (whose canvas is reused) unless
   // the font is still loading. A text with nothing to draw makes no texture.
   makeText(text, style, replacing) {
