@@ -13,6 +13,10 @@
 #include "engine/Utf8.h"
 #include "platform/desktop/FilePreferenceStore.h"
 
+#ifndef TAPDASH_VERSION
+#define TAPDASH_VERSION "unknown"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -24,7 +28,8 @@ constexpr const char* kUsage =
     "    repeat N ... end   runs the lines up to the matching end N times\n"
     "  --prefs FILE      keep the progress in FILE (the desktop game's file format)\n"
     "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n"
-    "  --story           tell each state in words (what was pressed, what changed), not JSON\n";
+    "  --story           tell each state in words (what was pressed, what changed), not JSON\n"
+    "  --version         print the version\n";
 
 // Runs the script line by line and tells what the driver prints instead of printing it. The
 // story hears each command as the driver runs it, so the rounds of a `repeat` count too.
@@ -61,6 +66,9 @@ int main(int argc, char** argv) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (argument == "--version") {
+            std::cout << "tapdash-sim " TAPDASH_VERSION "\n";
             return 0;
         } else if (argument == "--prefs" && i + 1 < argc) {
             fileStore = std::make_shared<FilePreferenceStore>(argv[++i]);
