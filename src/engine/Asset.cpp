@@ -3,7 +3,15 @@
 #include <algorithm>
 #include <cctype>
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
+
+ObjectTemplate::ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root)
+    : Asset(std::move(path), std::move(file)),
+      m_root(std::make_unique<const nlohmann::json>(std::move(root))) {}
+
+ObjectTemplate::~ObjectTemplate() = default;
 
 bool Sprite::IsSvg() const {
     std::string extension = File().extension().string();

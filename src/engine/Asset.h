@@ -1,9 +1,12 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+// Most files that see an asset never read a template's document, and the whole JSON header
+// costs every one of them seconds to compile: only the files that read it include it.
+#include <nlohmann/json_fwd.hpp>
 
 namespace engine {
 
@@ -55,13 +58,13 @@ private:
 class ObjectTemplate final : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Template;
-    ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root)
-        : Asset(std::move(path), std::move(file)), m_root(std::move(root)) {}
+    ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root);
+    ~ObjectTemplate() override;
     AssetKind Kind() const override { return kKind; }
-    const nlohmann::json& Root() const { return m_root; }
+    const nlohmann::json& Root() const { return *m_root; }
 
 private:
-    nlohmann::json m_root;
+    std::unique_ptr<const nlohmann::json> m_root;
 };
 
 }  // namespace engine

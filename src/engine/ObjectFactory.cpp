@@ -9,6 +9,7 @@
 #include "engine/Canvas.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"

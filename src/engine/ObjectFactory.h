@@ -6,9 +6,11 @@
 
 #include "engine/Asset.h"
 #include "engine/GameObject.h"
-#include "engine/JsonReader.h"
 
 namespace engine {
+
+// Only the builders that read their data include JsonReader.h (and the JSON header with it).
+class JsonReader;
 
 // Builds live scene objects from template and scene data. Component types are known by
 // name; the engine's widgets are registered by the engine, the game's behaviours by the game.

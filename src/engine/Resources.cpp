@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Engine.h"
+#include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
 #include "engine/SoundLength.h"

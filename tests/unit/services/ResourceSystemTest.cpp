@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ErrorOf.h"
 #include "TempAssets.h"
 #include "engine/Engine.h"
