@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "character/SpeedStep.h"
 #include "core/ScopedEvent.h"
+#include "core/SpeedStep.h"
 #include "engine/Animator.h"
 #include "engine/Ref.h"
 

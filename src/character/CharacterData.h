@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "character/CharacterConfigData.h"
-#include "character/SpeedStep.h"
+#include "core/SpeedStep.h"
 
 // The runner's changing state and the player's progress. Every setter stores the value
 // (clamped where noted) and then raises its event with the stored value, on every set, also

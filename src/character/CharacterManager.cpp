@@ -10,10 +10,9 @@
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
 #include "engine/World.h"
+#include "services/ResourcePathConst.h"
 #include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
-#include "ui/PathConst.h"
-#include "ui/UIManager.h"
 
 namespace {
 
@@ -53,7 +52,7 @@ void CharacterManager::Init() {
 
 void CharacterManager::CreatePlayerCharacter() {
     const auto characterTemplate =
-        ResourceSystem::LoadPrefab(PathConst::PATH_CHARACTERPLAYER, true);
+        ResourceSystem::LoadPrefab(ResourcePathConst::PATH_CHARACTERPLAYER, true);
     engine::Ref<engine::GameObject> instance = engine::Instantiate(*characterTemplate);
     engine::GameObject* cameraObject = Camera2D ? &Camera2D->gameObject() : nullptr;
     instance->SetParent(cameraObject, false);
@@ -120,8 +119,7 @@ void CharacterManager::HandleRunResult(RunResult runResult) {
     if (!IsRunning()) return;
     // A result that arrives while another screen lies over the run is not settled; the run
     // stays stranded until the next one replaces it.
-    UIPanel* top = UIManager::Instance()->GetTopUIPanel();
-    if (!top || top->UIPanelType() != UIPanelType::RUN) return;
+    if (!s_screens.IsRunScreenOnTop || !s_screens.IsRunScreenOnTop()) return;
 
     switch (runResult) {
         case RunResult::FAILURE: {
@@ -158,7 +156,7 @@ void CharacterManager::HandleRunResult(RunResult runResult) {
 }
 
 void CharacterManager::BackToMain() {
-    UIManager::Instance()->ShowUIPanel(UIPanelType::MAIN);
+    if (s_screens.ShowMainScreen) s_screens.ShowMainScreen();
 }
 
 ::RunConfigData& CharacterManager::RunConfigData() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -9,8 +10,8 @@
 #include "character/CharacterConfigData.h"
 #include "character/RunConfigData.h"
 #include "character/RunObject.h"
-#include "character/RunResult.h"
 #include "core/ManagerBase.h"
+#include "core/RunResult.h"
 #include "engine/Camera.h"
 #include "engine/Math.h"
 
@@ -47,9 +48,19 @@ public:
     std::shared_ptr<CharacterConfigData> ConfigData;
     std::shared_ptr<RunObject> CurRunObject;
 
+    // What settling a run asks of the screens, which stand above the character: whether the
+    // run screen is the top one, and going back to the main screen. The game answers.
+    struct Screens {
+        std::function<bool()> IsRunScreenOnTop;
+        std::function<void()> ShowMainScreen;
+    };
+    static void SetScreens(Screens screens) { s_screens = std::move(screens); }
+
 private:
     friend class ManagerBase<CharacterManager>;
     CharacterManager() = default;
+
+    inline static Screens s_screens;
 
     std::optional<::RunConfigData> m_runConfigData;
     std::optional<std::vector<CarData>> m_carDataList;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "character/RunResult.h"
+#include "core/RunResult.h"
 #include "core/ScopedEvent.h"
 
 class Character;

@@ -5,6 +5,8 @@
 
 #include "core/EventType.h"
 #include "core/MyAction.h"
+#include "core/RunResult.h"
+#include "core/SpeedStep.h"
 
 // The payload signatures of the bus. Each is one table of its own, and every event carries
 // exactly one of them (the third column of TAPDASH_EVENT_TYPES).
@@ -17,11 +19,6 @@ enum class EventPayload {
     MESSAGE,    // text, confirm callback, cancel callback
     UNKNOWN,    // no event carries it
 };
-
-// The two enumerations that travel as payloads belong to the character (character/SpeedStep.h,
-// character/RunResult.h); the catalogue needs only their names, not their values.
-enum class SpeedStep : std::int32_t;
-enum class RunResult : std::int32_t;
 
 // The payload an event carries.
 constexpr EventPayload PayloadOf(EventType type) {

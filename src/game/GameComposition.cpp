@@ -38,6 +38,7 @@ void GameComposition::Compose() {
     }
     ForgetEarlierGame();
     RegisterGameComponents();
+    ConnectUpwardQuestions();
     GameManager::SetWiring(std::make_unique<GameComposition>());
 }
 
@@ -57,6 +58,25 @@ void GameComposition::ForgetEarlierGame() {
     ResourceSystem::Reset();
     AdEmpty::Reset();
     EventTables::ClearAll();
+}
+
+void GameComposition::ConnectUpwardQuestions() {
+    CharacterManager::SetScreens({
+        .IsRunScreenOnTop =
+            [] {
+                UIPanel* top = UIManager::Instance()->GetTopUIPanel();
+                return top && top->UIPanelType() == UIPanelType::RUN;
+            },
+        .ShowMainScreen = [] { UIManager::Instance()->ShowUIPanel(UIPanelType::MAIN); },
+    });
+    EffectManager::SetRunnerView({
+        .IsRunning = [] { return CharacterManager::Instance()->IsRunning(); },
+        .Runner =
+            [] {
+                const auto& player = CharacterManager::Instance()->CharacterPlayer;
+                return player ? player->CharacterTran : engine::Ref<engine::GameObject>();
+            },
+    });
 }
 
 ManagerLifecycle& GameComposition::MakeManager(ManagerKind kind, GameManager& game) {

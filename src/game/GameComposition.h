@@ -23,4 +23,6 @@ public:
 
 private:
     static void ForgetEarlierGame();
+    // Answers the questions the character and the services ask of the rooms above them.
+    static void ConnectUpwardQuestions();
 };

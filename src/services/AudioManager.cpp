@@ -3,9 +3,9 @@
 #include "core/EventManager.h"
 #include "core/GameError.h"
 #include "engine/GameObject.h"
+#include "services/ResourcePathConst.h"
 #include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
-#include "ui/PathConst.h"
 
 namespace {
 
@@ -48,13 +48,13 @@ void AudioManager::Init() {
         // Loaded whole before it is kept: a missing clip leaves no half-filled map behind.
         std::map<AudioClipType, std::shared_ptr<engine::AudioClip>> clips;
         clips[AudioClipType::GETCOIN] =
-            ResourceSystem::LoadAsset<engine::AudioClip>(PathConst::PATH_AUDIO_COIN);
+            ResourceSystem::LoadAsset<engine::AudioClip>(ResourcePathConst::PATH_AUDIO_COIN);
         clips[AudioClipType::CAR1] =
-            ResourceSystem::LoadAsset<engine::AudioClip>(PathConst::PATH_AUDIO_CAR1);
+            ResourceSystem::LoadAsset<engine::AudioClip>(ResourcePathConst::PATH_AUDIO_CAR1);
         clips[AudioClipType::BREATHING] =
-            ResourceSystem::LoadAsset<engine::AudioClip>(PathConst::PATH_AUDIO_BREATHING);
+            ResourceSystem::LoadAsset<engine::AudioClip>(ResourcePathConst::PATH_AUDIO_BREATHING);
         clips[AudioClipType::BG] =
-            ResourceSystem::LoadAsset<engine::AudioClip>(PathConst::PATH_AUDIO_BG);
+            ResourceSystem::LoadAsset<engine::AudioClip>(ResourcePathConst::PATH_AUDIO_BG);
         ClipDic = std::move(clips);
     }
 

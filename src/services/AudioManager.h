@@ -4,8 +4,8 @@
 #include <memory>
 #include <optional>
 
-#include "character/SpeedStep.h"
 #include "core/ManagerBase.h"
+#include "core/SpeedStep.h"
 #include "engine/Asset.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"

@@ -1,17 +1,16 @@
 #include "services/EffectManager.h"
 
-#include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "services/AudioManager.h"
 #include "services/CoinEffectMotion.h"
 #include "services/PoolManager.h"
 #include "services/PoolSystem.h"
+#include "services/ResourcePathConst.h"
 #include "services/SceneMgr.h"
-#include "ui/PathConst.h"
 
 namespace {
 
-constexpr const char* kCoinEffectPath = PathConst::PATH_TEXTCOIN_EFFECT;
+constexpr const char* kCoinEffectPath = ResourcePathConst::PATH_TEXTCOIN_EFFECT;
 constexpr float kCoinEffectLifetime = 1.0f;
 
 }  // namespace
@@ -27,11 +26,8 @@ void EffectManager::Init() {
 
 void EffectManager::CreateCoinEffect() {
     if (SceneMgr::Instance()->SceneType != SceneType::MAIN) return;
-    CharacterManager* characters = CharacterManager::Instance();
-    if (characters->IsRunning()) return;
-    if (!CharacterTran && characters->CharacterPlayer) {
-        CharacterTran = characters->CharacterPlayer->CharacterTran;
-    }
+    if (s_runner.IsRunning && s_runner.IsRunning()) return;
+    if (!CharacterTran && s_runner.Runner) CharacterTran = s_runner.Runner();
     // No runner to hang the coin on: no coin and no sound, as for any failed effect.
     if (!CharacterTran) return;
 

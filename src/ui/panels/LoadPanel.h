@@ -1,6 +1,6 @@
 #pragma once
 
-#include "character/SpeedStep.h"
+#include "core/SpeedStep.h"
 #include "engine/Slider.h"
 #include "ui/UIPanelWithFields.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "character/CharacterData.h"
-#include "character/SpeedStep.h"
+#include "core/SpeedStep.h"
 #include "engine/Image.h"
 #include "engine/Slider.h"
 #include "services/SceneType.h"

@@ -6,11 +6,11 @@
 
 #include "character/Character.h"
 #include "character/CharacterConfigData.h"
-#include "character/RunResult.h"
-#include "character/SpeedStep.h"
 #include "core/EventSystem.h"
 #include "core/EventType.h"
 #include "core/MyAction.h"
+#include "core/RunResult.h"
+#include "core/SpeedStep.h"
 #include "engine/Animator.h"
 #include "engine/Engine.h"
 #include "ui/UIPanel.h"

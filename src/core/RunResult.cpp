@@ -1,4 +1,4 @@
-#include "character/RunResult.h"
+#include "core/RunResult.h"
 
 const char* RunResultName(RunResult result) {
     switch (result) {

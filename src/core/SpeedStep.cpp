@@ -1,4 +1,4 @@
-#include "character/SpeedStep.h"
+#include "core/SpeedStep.h"
 
 const char* SpeedStepName(SpeedStep step) {
     switch (step) {
