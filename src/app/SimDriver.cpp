@@ -327,6 +327,8 @@ void SimDriver::Expect(const std::string& rest) {
     state["prefs"] = Prefs();
     const nlohmann::json* actual = Lookup(state, key);
     if (actual && SameValue(*actual, expected)) return;
+    // Widgets that are not shown are left out of the state; null is how a script says so.
+    if (!actual && expected.is_null()) return;
     ++m_failedExpectations;
     Error("expect " + key + ": wanted " + Dump(expected) + ", got " +
           (actual ? Dump(*actual) : std::string("nothing")));

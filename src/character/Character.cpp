@@ -31,6 +31,8 @@ void Character::SetActive(bool active) {
     m_isAlive = active;
     if (active) ToIDLE();
     if (CharacterTran) CharacterTran->SetActive(active);
+    // What the screens draw around the runner (its fire) goes and comes with it.
+    EventManager::Instance()->CallEvent<bool>(EventType::RUNNER_SHOWN, active);
     // The screens subscribe after the character is built, so the first time it shows up
     // everything is told again for them.
     if (m_isAlive && m_isFirstOpen) {

@@ -12,6 +12,7 @@
 // exactly one of them (the third column of TAPDASH_EVENT_TYPES).
 enum class EventPayload {
     NONE,       // nothing
+    BOOL,       // bool
     INT,        // int
     FLOAT,      // float
     SPEEDSTEP,  // SpeedStep
@@ -36,6 +37,8 @@ template <class... Args>
 inline constexpr EventPayload kPayloadOf = EventPayload::UNKNOWN;
 template <>
 inline constexpr EventPayload kPayloadOf<> = EventPayload::NONE;
+template <>
+inline constexpr EventPayload kPayloadOf<bool> = EventPayload::BOOL;
 template <>
 inline constexpr EventPayload kPayloadOf<int> = EventPayload::INT;
 template <>

@@ -26,7 +26,8 @@
     X(RUN_ABANDON, 15, NONE)             \
     X(RUN_TIMECOUNT, 16, FLOAT)          \
     X(RUN_DISTANCE, 17, FLOAT)           \
-    X(SELECTCAR, 18, INT)
+    X(SELECTCAR, 18, INT)                \
+    X(RUNNER_SHOWN, 19, BOOL)
 
 enum class EventType : std::int32_t {
 #define TAPDASH_EVENT_VALUE(name, value, payload) name = value,

@@ -15,6 +15,13 @@ std::string Bonus(int value) {
     return std::string("+").append(NumberFormat::Int(value));
 }
 
+constexpr const char* kBought = "已购买";
+
+bool Owned(int number) {
+    const Character* player = CharacterManager::Instance()->CharacterPlayer.get();
+    return player && player->IsHaveCar(number);
+}
+
 void ShowCarPanel() {
     UIManager::Instance()->ShowUIPanel(::UIPanelType::CAR);
 }
@@ -69,9 +76,10 @@ void CarPanel::FillSlot(const Slot& slot, const CarData& cd) {
     (this->*slot.staminaLevel_Add)->SetText(Bonus(cd.StaminaLvel));
     (this->*slot.recoverLevel_Add)->SetText(Bonus(cd.RecoverLevel));
     (this->*slot.sprintLevel_Add)->SetText(Bonus(cd.SprintLevel));
-    // The price shows even for a car owned from an earlier game; its button then selects.
+    // A car owned from an earlier game reads as bought, as it would had it been bought just
+    // now: a price on the car the player drives would ask them to pay for it again.
     engine::Ref<engine::Text> caption = this->*slot.text_buy;
-    caption->SetText(Bonus(cd.Coin));
+    caption->SetText(Owned(cd.Number) ? kBought : Bonus(cd.Coin));
     // The listener keeps its own copy of the car for the rest of the run.
     auto car = std::make_shared<CarData>(cd);
     (this->*slot.btn_buy)->AddListener([this, car, caption] {
@@ -94,7 +102,7 @@ void CarPanel::BuyOrSelect(const CarData& cd, engine::Text& caption) {
             MyAction<>::Bind<&CarPanel::CancelMessageUI>(this));
         return;
     }
-    if (characters->BuyCar(cd.Number)) caption.SetText("已购买");
+    if (characters->BuyCar(cd.Number)) caption.SetText(kBought);
 }
 
 // The coins arrive only when the advertisement has been watched; the garage comes back now.

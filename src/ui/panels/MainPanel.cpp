@@ -75,6 +75,8 @@ void MainPanel::AddEvents() {
                      MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this));
     events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
                      MyAction<SpeedStep>::Bind<&MainPanel::HandleFireEffect>(this));
+    events->AddEvent(EventType::RUNNER_SHOWN,
+                     MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay));
     m_runnerDisplay.TakePlayerData();
     events->AddEvent(EventType::SELECTCAR, MyAction<int>::Bind<&MainPanel::ChangeCar>(this));
     // The saved car was announced while the progress loaded, before this panel listened;

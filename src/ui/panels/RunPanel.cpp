@@ -56,6 +56,8 @@ void RunPanel::AddEvents() {
                      MyAction<float>::Bind<&RunPanel::ChangedDistance>(this));
     events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
                      MyAction<SpeedStep>::Bind<&RunPanel::HandleFireEffect>(this));
+    events->AddEvent(EventType::RUNNER_SHOWN,
+                     MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay));
 }
 
 void RunPanel::CharacterSpeedUp() {

@@ -43,10 +43,17 @@ void RunnerDisplay::ShowCar(int number) {
 }
 
 void RunnerDisplay::HandleFireEffect(SpeedStep status) {
-    if (status != SpeedStep::FIRE) return;
+    if (status != SpeedStep::FIRE) {
+        if (m_fireEffect->gameObject().ActiveSelf()) HideFireEffect();
+        return;
+    }
     const bool onItsScreen = SceneMgr::Instance()->SceneType == m_screen;
     const bool runScreen = m_screen == SceneType::RUN;
     if (onItsScreen && CharacterManager::Instance()->IsRunning() == runScreen) ShowFireEffect();
+}
+
+void RunnerDisplay::HandleRunnerShown(bool shown) {
+    if (!shown && m_fireEffect->gameObject().ActiveSelf()) HideFireEffect();
 }
 
 void RunnerDisplay::ShowFireEffect() {

@@ -29,9 +29,13 @@ public:
     // Puts the picture of car `number` on the car image. A number outside the car list fails
     // with the list's out-of-range error, a missing picture with "error!"; the picture stays.
     void ShowCar(int number);
-    // At the FIRE step the effect appears on its own screen only: the run screen's during a
-    // run, the main screen's outside one. No other step hides it; only HideFireEffect does.
+    // The fire burns exactly while the runner is in its boost and can be seen: at the FIRE step,
+    // on its own screen only (the run screen's during a run, the main screen's outside one).
+    // Any other step puts it out, so an idle runner never stands in flames.
     void HandleFireEffect(SpeedStep status);
+    // A panel that hides the runner hides its fire too: flames around an empty car would say
+    // the boost goes on unseen. Showing the runner again sets it idle, so nothing relights.
+    void HandleRunnerShown(bool shown);
     // Stops the animation, disables the picture and deactivates the effect's object.
     void HideFireEffect();
 

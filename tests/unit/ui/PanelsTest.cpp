@@ -281,18 +281,21 @@ protected:
     static constexpr FireState kOff{false, false, false};
 };
 
-// Each screen shows its own effect: the main screen in free play, the run screen during a run;
-// only hiding the screen puts it out again.
+// Each screen shows its own effect: the main screen in free play, the run screen during a run.
+// The fire burns exactly while the runner is seen in its boost: flames left around an idle
+// runner, or around an empty car behind a panel, would tell the player a boost that is over.
 TEST_F(FireTest, EachScreenShowsItsFireOnlyInItsOwnPlay) {
     ToMain();
     Step(SpeedStep::FIRE);
     EXPECT_EQ(Fire("Panel-Main"), kOn);
     EXPECT_FALSE(Fire("Panel-Run").active);
-    Step(SpeedStep::IDLE);
-    EXPECT_EQ(Fire("Panel-Main"), kOn) << "a later step does not put it out";
+    Step(SpeedStep::BIG);
+    EXPECT_EQ(Fire("Panel-Main"), kOff) << "the boost is over";
+    Step(SpeedStep::FIRE);
     UISystem::ShowUIPanel(UIPanelType::PAUSE);
+    EXPECT_EQ(Fire("Panel-Main"), kOff) << "the panel hides the runner, and its fire with it";
     UISystem::ShowUIPanel(UIPanelType::MAIN);
-    EXPECT_EQ(Fire("Panel-Main"), kOn) << "the main screen was never hidden";
+    EXPECT_EQ(Fire("Panel-Main"), kOff) << "the runner comes back idle";
 
     UISystem::ShowUIPanel(UIPanelType::RUN);
     EXPECT_EQ(Fire("Panel-Main"), kOff);
@@ -301,6 +304,7 @@ TEST_F(FireTest, EachScreenShowsItsFireOnlyInItsOwnPlay) {
     EXPECT_EQ(Fire("Panel-Main"), kOff);
 
     Click("Panel-Run/BG/Button-Abandon");
+    EXPECT_EQ(Fire("Panel-Run"), kOff) << "the result message hides the runner";
     Click("Panel-Message/BG/Button-Confirm");
     EXPECT_EQ(Fire("Panel-Run"), kOff);
 }
@@ -486,7 +490,8 @@ TEST_F(PanelsTest, OneCoinShortOfACarOffersAnAdvertisementAndComesBack) {
     EXPECT_EQ(Data().CurCarNumber(), 2);
 }
 
-// A car owned from an earlier game still shows its price; its button selects it for free.
+// A car owned from an earlier game reads as bought from the start, like one bought in this
+// game (a price would ask the player to pay again); its button selects it for free.
 class OwnedCarTest : public PanelsTest {
 protected:
     void SetUp() override {
@@ -499,13 +504,14 @@ protected:
 TEST_F(OwnedCarTest, PressingAnOwnedCarSelectsIt) {
     ToMain();
     const std::string buy = "Panel-Main/Panel-Car/BG/Empty-Car1/Button-Buy";
-    EXPECT_EQ(TextAt(buy + "/Text-Count"), "+6000");
+    EXPECT_EQ(TextAt(buy + "/Text-Count"), "已购买");
+    EXPECT_EQ(TextAt("Panel-Main/Panel-Car/BG/Empty-Car2/Button-Buy/Text-Count"), "+8000");
     Click("Panel-Main/BG/Button-Car");
     Click(buy);
     EXPECT_EQ(Data().CurCarNumber(), 1);
     EXPECT_EQ(Data().Coin_Dynamic(), 100);
     EXPECT_EQ(Data().SpeedLevel_Dynamic(), 6);
-    EXPECT_EQ(TextAt(buy + "/Text-Count"), "+6000");
+    EXPECT_EQ(TextAt(buy + "/Text-Count"), "已购买");
     EXPECT_EQ(UISystem::StackTypes(), (Types{UIPanelType::MAIN, UIPanelType::CAR}));
 }
 
