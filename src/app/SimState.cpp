@@ -100,6 +100,11 @@ json AudioState() {
         {"normal1", AudioClipTypeName(audio.CurNormalClipType1)},
         {"normal2", AudioClipTypeName(audio.CurNormalClipType2)},
         {"shots", audio.AudioSourceShot ? audio.AudioSourceShot->ShotCount() : 0},
+        // Whether each is heard: what the sources are told, which every front end follows.
+        {"music", audio.AudioSourceBackground && !audio.AudioSourceBackground->mute},
+        {"soundEffects", audio.AudioSourceShot && !audio.AudioSourceShot->mute &&
+                             audio.AudioSourceNormal1 && !audio.AudioSourceNormal1->mute &&
+                             audio.AudioSourceNormal2 && !audio.AudioSourceNormal2->mute},
     };
 }
 

@@ -53,6 +53,9 @@ public:
     // its turn. The native card lies under them and never holds them back.
     const Overlay* Current() const;
     bool NativeShown() const { return m_native; }
+    // A rewarded advertisement or an interstitial covers the screen (not one still loading):
+    // an ad break, during which the game itself is not heard.
+    bool FullScreenShown() const;
     // The player closes the topmost advertisement. A rewarded one closed before its end pays
     // nothing, and the game is told so.
     void CloseCurrent();
@@ -69,7 +72,6 @@ public:
 
 private:
     void Report(const std::string& line) const;
-    bool FullScreenShown() const;
     void Show(AdKind kind);
     void Answer(const std::string& text);
 

@@ -108,7 +108,11 @@ bool FrontEnd::RunFrame() {
     if (m_engine.QuitRequested()) return End();
     // The first frame is shown before any sound is loaded: the player sees the game as soon
     // as it can be seen, and hears it a frame later.
-    if (m_sound && m_frames > 0) m_sound->Sync(m_engine.GetWorld());
+    if (m_sound && m_frames > 0) {
+        // An ad break is the advertisement's alone: the game's music and sounds are silent.
+        m_sound->SetSilenced(m_android.FullScreenShown());
+        m_sound->Sync(m_engine.GetWorld());
+    }
 
     Draw();
     ++m_frames;

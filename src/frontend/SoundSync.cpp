@@ -39,14 +39,15 @@ void SoundSync::Follow(Tracked& tracked, const engine::AudioSource& source) {
     }
     // Told when it changes (and with each start, whatever a backend does to a channel when it
     // starts a sound), not every frame: the browser's goes through JavaScript each time.
-    const float volume = source.mute ? 0 : source.volume;
+    const bool unheard = source.mute || m_silenced;
+    const float volume = unheard ? 0 : source.volume;
     if (tracked.channel >= 0 && (started || volume != tracked.volume)) {
         m_audio.SetVolume(tracked.channel, volume);
         tracked.volume = volume;
     }
 
     source.ForEachShotSince(tracked.shots, [&](const engine::AudioSource::Shot& shot) {
-        if (!shot.clip || source.mute) return;
+        if (!shot.clip || unheard) return;
         m_audio.PlayOneShot(*shot.clip, source.volume * shot.volumeScale);
     });
     tracked.shots = source.ShotCount();

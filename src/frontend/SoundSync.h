@@ -22,6 +22,9 @@ public:
     SoundSync& operator=(const SoundSync&) = delete;
 
     void Sync(const engine::World& world);
+    // While silenced every channel is at volume 0 and one-shots are dropped; what plays goes
+    // on, unheard, and is heard again at its own volume once the silence ends.
+    void SetSilenced(bool silenced) { m_silenced = silenced; }
 
 private:
     struct Tracked {
@@ -39,6 +42,7 @@ private:
 
     AudioSystem& m_audio;
     std::unordered_map<const engine::AudioSource*, Tracked> m_tracked;
+    bool m_silenced = false;
 };
 
 }  // namespace frontend

@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "core/GameError.h"
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "services/ResourcePathConst.h"
 #include "services/ResourceSystem.h"
@@ -43,6 +44,8 @@ void AudioManager::Init() {
         AddSourceIfMissing(AudioSourceNormal1, *host, kNormal1);
         AddSourceIfMissing(AudioSourceNormal2, *host, kNormal2);
     }
+    m_settings = SoundSettings::Load(engine::Prefs());
+    ApplySettings();
 
     if (!ClipDic) {
         // Loaded whole before it is kept: a missing clip leaves no half-filled map behind.
@@ -148,4 +151,32 @@ void AudioManager::CharacterRun(SpeedStep step) {
             StopAudioNormal2();
             break;
     }
+}
+
+void AudioManager::SetMusicOn(bool on) {
+    m_settings.music = on;
+    ApplySettings();
+    StoreSettings();
+}
+
+void AudioManager::SetSoundEffectsOn(bool on) {
+    m_settings.soundEffects = on;
+    ApplySettings();
+    StoreSettings();
+}
+
+void AudioManager::ApplySettings() {
+    if (AudioSourceBackground) AudioSourceBackground->mute = !m_settings.music;
+    for (engine::Ref<engine::AudioSource>* effects :
+         {&AudioSourceShot, &AudioSourceNormal1, &AudioSourceNormal2}) {
+        if (*effects) (*effects)->mute = !m_settings.soundEffects;
+    }
+}
+
+// Written at once, without waiting for the next save of the progress: a player who turns the
+// music off and closes the window expects it off next time.
+void AudioManager::StoreSettings() {
+    engine::PreferenceStore& store = engine::Prefs();
+    m_settings.Store(store);
+    store.StartFlush();
 }

@@ -10,6 +10,7 @@
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "services/AudioClipType.h"
+#include "services/SoundSettings.h"
 
 // The game's four sounds on four audio sources of the game manager's object: looping music,
 // one-shot coins, and the car and breathing channels that follow the speed step.
@@ -31,6 +32,13 @@ public:
     void StopAudioNormal2(AudioClipType type = AudioClipType::NONE);
     void CharacterRun(SpeedStep step);
 
+    // The player's switches. Init reads them from the progress; a change mutes or unmutes the
+    // sources at once (what plays goes on playing, unheard, so switching the music back on
+    // does not restart it) and is stored with the progress straight away.
+    const SoundSettings& Settings() const { return m_settings; }
+    void SetMusicOn(bool on);
+    void SetSoundEffectsOn(bool on);
+
     engine::Ref<engine::AudioSource> AudioSourceShot;
     engine::Ref<engine::AudioSource> AudioSourceBackground;
     engine::Ref<engine::AudioSource> AudioSourceNormal1;
@@ -45,5 +53,9 @@ private:
     friend class ManagerBase<AudioManager>;
     AudioManager() = default;
 
+    void ApplySettings();
+    void StoreSettings();
+
     engine::Ref<engine::GameObject> m_sourceHost;
+    SoundSettings m_settings;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Android.h"
+#include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -167,6 +168,48 @@ TEST_F(FrontEndTest, AnAdvertisementCoversTheGameAndPaysOnlyWhenWatchedToTheEnd)
     EXPECT_EQ(Answers(), std::vector<std::string>{"Reward"});
     EXPECT_FALSE(BackdropDrawn());
     EXPECT_TRUE(Answers().empty());
+}
+
+// An ad break belongs to the advertisement: the game's own music and sounds are not heard
+// while it covers the screen, and come back at their own volume after it. The native card is
+// no break.
+TEST_F(FrontEndTest, AnAdBreakSilencesTheGameUntilItEnds) {
+    auto clip = std::make_shared<engine::AudioClip>("AudioClip/BG", "BG.wav", 16.0f);
+    engine::AudioSource& music =
+        engine::GameObject::Create("Music")->AddComponent<engine::AudioSource>();
+    music.clip = clip;
+    music.loop = true;
+    music.volume = 0.3f;
+    music.Play();
+    frontend::FrontEnd& game = Start();
+    game.RunFrame();
+    game.RunFrame();
+    const auto& channel = backend.Sound().Channels().at(0);
+    ASSERT_EQ(channel.clip, "AudioClip/BG");
+    EXPECT_FLOAT_EQ(channel.volume, 0.3f);
+
+    android->CallActivity("ADShowNative", {});
+    game.RunFrame();
+    EXPECT_FLOAT_EQ(channel.volume, 0.3f) << "the native card is no ad break";
+
+    android->CallActivity("ADShowReward", {"Reward"});
+    game.RunFrame();
+    music.PlayOneShot(clip);
+    game.RunFrame();
+    EXPECT_EQ(channel.volume, 0.0f);
+    EXPECT_EQ(channel.clip, "AudioClip/BG") << "the music goes on, unheard";
+    EXPECT_TRUE(backend.Sound().OneShots().empty());
+
+    for (int frame = 0; frame < 40 && android->Current() &&
+                        android->Current()->kind == frontend::AndroidStandIn::AdKind::Reward;
+         ++frame) {
+        game.RunFrame();
+    }
+    game.RunFrame();
+    EXPECT_FLOAT_EQ(channel.volume, 0.3f);
+    music.PlayOneShot(clip);
+    game.RunFrame();
+    EXPECT_EQ(backend.Sound().OneShots(), std::vector<std::string>{"AudioClip/BG"});
 }
 
 TEST_F(FrontEndTest, TheNativeCardBlocksOnlyItself) {

@@ -5,6 +5,7 @@
 #include "ErrorOf.h"
 #include "TempAssets.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,3 +229,60 @@ TEST_F(AudioManagerTest, WithoutSourcesNothingIsPlayedAndNothingFails) {
 }
 
 }  // namespace
+
+// The switches are read with the progress: a file from before they existed has neither key
+// and keeps every sound on; only a stored 0 turns one off.
+TEST(SoundSettingsTest, StoredSwitchesAndTheirDefaults) {
+    struct Case {
+        std::optional<int> music, effects;
+        bool musicOn, effectsOn;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true, true},
+        {0, 1, false, true},
+        {1, 0, true, false},
+        {0, 0, false, false},
+        {7, -1, true, true},
+    };
+    for (const Case& c : cases) {
+        engine::MemoryPreferenceStore store;
+        if (c.music) store.SetInt(SoundSettings::kMusicKey, *c.music);
+        if (c.effects) store.SetInt(SoundSettings::kSoundEffectsKey, *c.effects);
+        const SoundSettings settings = SoundSettings::Load(store);
+        EXPECT_EQ(settings.music, c.musicOn) << c.music.value_or(-99);
+        EXPECT_EQ(settings.soundEffects, c.effectsOn) << c.effects.value_or(-99);
+    }
+}
+
+// Off mutes the sources at once without stopping them (the music is not started over when it
+// comes back on), and the choice is in the store straight away.
+TEST_F(AudioManagerTest, SwitchesMuteTheirSourcesAtOnceAndAreStored) {
+    ASSERT_TRUE(audio.AudioSourceBackground->IsPlaying());
+    const auto serial = audio.AudioSourceBackground->PlaySerial();
+    audio.SetMusicOn(false);
+    EXPECT_TRUE(audio.AudioSourceBackground->mute);
+    EXPECT_TRUE(audio.AudioSourceBackground->IsPlaying());
+    EXPECT_FALSE(audio.AudioSourceShot->mute);
+    EXPECT_EQ(engine::Prefs().GetInt(SoundSettings::kMusicKey, -1), 0);
+    EXPECT_EQ(engine::Prefs().GetInt(SoundSettings::kSoundEffectsKey, -1), 1);
+
+    audio.SetSoundEffectsOn(false);
+    for (AudioSource* effect : {audio.AudioSourceShot.Get(), audio.AudioSourceNormal1.Get(),
+                                audio.AudioSourceNormal2.Get()}) {
+        EXPECT_TRUE(effect->mute);
+    }
+    EXPECT_EQ(engine::Prefs().GetInt(SoundSettings::kSoundEffectsKey, -1), 0);
+
+    audio.SetMusicOn(true);
+    EXPECT_FALSE(audio.AudioSourceBackground->mute);
+    EXPECT_EQ(audio.AudioSourceBackground->PlaySerial(), serial);
+}
+
+// A second game in the same process reads the switches again from the store.
+TEST_F(AudioManagerTest, InitTakesTheStoredSwitches) {
+    engine::Prefs().SetInt(SoundSettings::kMusicKey, 0);
+    audio.Init();
+    EXPECT_FALSE(audio.Settings().music);
+    EXPECT_TRUE(audio.AudioSourceBackground->mute);
+    EXPECT_FALSE(audio.AudioSourceShot->mute);
+}
