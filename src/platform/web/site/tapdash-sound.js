@@ -194,6 +194,8 @@ class TapdashSound {
         loop: channel.wish ? channel.wish.loop : false,
         sounding: channel.source !== null,
         volume: channel.volume,
+        // What the browser's gain node itself holds: what the player hears is scaled by it.
+        gain: channel.gain.gain.value,
       })).filter((channel) => channel.file !== null),
       shotsPlaying: this.shotsPlaying,
     };

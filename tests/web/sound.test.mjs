@@ -1,0 +1,69 @@
+// The pause panel's sound switches in a real browser: off silences the music's Web Audio gain
+// and drops the coin sounds at once, and the choice is in localStorage and back after a reload.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  gameState, openGame, openPage, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForState,
+} from "./harness.mjs";
+
+let site;
+before(async () => { site = await startBrowser(); });
+after(async () => { await site.close(); });
+
+const PAUSE = "UICanvas/Panel-Main/BG/Button-Pause";
+const MUSIC = "UICanvas/Panel-Main/Panel-Pause/BG/Button-Music";
+const SOUND = "UICanvas/Panel-Main/Panel-Pause/BG/Button-Sound";
+const RESUME = "UICanvas/Panel-Main/Panel-Pause/BG/Button-Cancel";
+const SPEED_BUTTON = "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed";
+
+const report = (page) => page.evaluate(() => window.tapdash.sound());
+const music = (sound) => sound.channels.find((channel) => /\/BG\.\w+$/.test(channel.file));
+const stored = async (page) =>
+  JSON.parse(await page.evaluate((key) => localStorage.getItem(key), PROGRESS_KEY)).values;
+
+test("switched off, the music's gain is 0 and no coin sound plays; a reload keeps them off", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  await startPlaying(page);
+  await page.waitForFunction(() => window.tapdash.sound().state === "running");
+  assert.ok(music(await report(page)).gain > 0, "heard at first");
+
+  await tap(page, PAUSE);
+  await waitForState(page, (state) => state.panels.includes("PAUSE"));
+  await tap(page, MUSIC);
+  await tap(page, SOUND);
+  await waitForState(page, (state) => !state.audio.music && !state.audio.soundEffects);
+  await page.waitForFunction(() => window.tapdash.sound().channels.every((channel) => channel.gain === 0));
+  const silenced = music(await report(page));
+  assert.equal(silenced.sounding, true, "the music goes on, unheard");
+  const values = await stored(page);
+  assert.equal(values.MusicOn, 0);
+  assert.equal(values.SoundEffectsOn, 0);
+
+  await tap(page, RESUME);
+  await waitForState(page, (state) => state.panels.length === 1);
+  for (let i = 0; i < 5; ++i) await tap(page, SPEED_BUTTON);
+  await waitForState(page, (state) => state.audio.shots >= 5);
+  assert.equal((await report(page)).shotsPlaying, 0, "no coin sound");
+
+  await page.reload();
+  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  const state = await gameState(page);
+  assert.equal(state.audio.music, false);
+  assert.equal(state.audio.soundEffects, false);
+  await startPlaying(page);
+  await page.waitForFunction(() => window.tapdash.sound().state === "running");
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  assert.equal(music(await report(page)).gain, 0, "still off after the reload");
+
+  // On again: heard at the music's own volume.
+  await tap(page, PAUSE);
+  await waitForState(page, (state) => state.panels.includes("PAUSE"));
+  await tap(page, MUSIC);
+  await page.waitForFunction(() => {
+    const channel = window.tapdash.sound().channels.find((c) => /\/BG\.\w+$/.test(c.file));
+    return channel && channel.gain > 0;
+  });
+  assert.equal((await stored(page)).MusicOn, 1);
+  assert.deepEqual(page.record.errors, []);
+});
