@@ -15,6 +15,7 @@
 #include "engine/ErrorGuard.h"
 #include "engine/Utf8.h"
 #include "engine/World.h"
+#include "frontend/InputBindings.h"
 #include "frontend/InputRouter.h"
 #include "frontend/ObjectPath.h"
 #include "frontend/Screen.h"
@@ -99,7 +100,8 @@ std::string Dump(const nlohmann::json& value) {
 
 }  // namespace
 
-SimDriver::SimDriver(engine::Engine& engine, std::ostream& out) : m_engine(engine), m_out(out) {}
+SimDriver::SimDriver(engine::Engine& engine, std::ostream& out)
+    : m_engine(engine), m_out(out), m_screen(engine.GetWorld()), m_router(m_screen) {}
 
 bool SimDriver::Run(std::istream& script, const std::function<void()>& afterLine) {
     // Whoever feeds the script line by line (a test, a person) sees each answer at once.
@@ -185,10 +187,12 @@ void SimDriver::RunCommand(const std::string& command, const std::string& rest) 
         Click(rest);
     } else if (command == "tap") {
         Tap(rest);
+    } else if (command == "key" || command == "pad") {
+        Press(command, rest);
     } else if (command == "message") {
         Message(rest);
     } else if (command == "state") {
-        m_out << Dump(BuildState()) << '\n';
+        m_out << Dump(State()) << '\n';
     } else if (command == "prefs") {
         m_out << Dump(Prefs()) << '\n';
     } else if (command == "close") {
@@ -289,13 +293,35 @@ void SimDriver::Tap(const std::string& rest) {
     if (!ParseFloat(xText, x) || !ParseFloat(yText, y)) {
         return Error("tap: expected X Y in logical pixels, got \"" + rest + "\"");
     }
-    frontend::SceneScreen screen(m_engine.GetWorld());
-    frontend::InputRouter router(screen);
-    router.SetFailureReporter([this](std::string_view where, std::string_view what) {
+    m_router.SetFailureReporter([this](std::string_view where, std::string_view what) {
         Error("tap: " + std::string(where) + ": " + std::string(what));
     });
-    router.PointerDown(frontend::PointerId{}, x, y);
-    router.PointerUp(frontend::PointerId{}, x, y);
+    m_router.PointerDown(frontend::PointerId{}, x, y);
+    m_router.PointerUp(frontend::PointerId{}, x, y);
+}
+
+void SimDriver::Press(const std::string& command, const std::string& name) {
+    std::optional<engine::InputAction> action;
+    if (command == "key") {
+        if (const auto* key = frontend::InputBindings::KeyNamed(name)) action = key->action;
+    } else if (const auto* pad = frontend::InputBindings::PadNamed(name)) {
+        action = pad->action;
+    }
+    if (!action) {
+        const std::string names = command == "key" ? frontend::InputBindings::KeyNames()
+                                                   : frontend::InputBindings::PadNames();
+        return Error(command + ": no \"" + name + "\" (" + names + ")");
+    }
+    m_router.SetFailureReporter([this, command](std::string_view where, std::string_view what) {
+        Error(command + ": " + std::string(where) + ": " + std::string(what));
+    });
+    m_router.ActionDown(*action);
+    m_router.ActionUp(*action);
+}
+
+nlohmann::json SimDriver::State() {
+    const frontend::FocusRing::Target* focused = m_router.Focus().Focused(m_screen.Collect());
+    return BuildState(focused ? focused->button : nullptr);
 }
 
 void SimDriver::Message(const std::string& rest) {
@@ -323,7 +349,7 @@ void SimDriver::Expect(const std::string& rest) {
         ++m_failedExpectations;
         return Error("expect: expected KEY JSON, got \"" + rest + "\"");
     }
-    nlohmann::json state = BuildState();
+    nlohmann::json state = State();
     state["prefs"] = Prefs();
     const nlohmann::json* actual = Lookup(state, key);
     if (actual && SameValue(*actual, expected)) return;

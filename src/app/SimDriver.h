@@ -10,6 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frontend/InputRouter.h"
+#include "frontend/Screen.h"
+
 namespace engine {
 class Engine;
 }
@@ -17,7 +20,8 @@ class Engine;
 namespace app {
 
 // Runs a headless script against a booted game, one command a line (see docs/tapdash-sim.md):
-//   frame DT | frames N DT | click PATH | tap X Y | message OBJECT OPERATION TEXT | state |
+//   frame DT | frames N DT | click PATH | tap X Y | key NAME | pad NAME |
+//   message OBJECT OPERATION TEXT | state |
 //   prefs | close | background | foreground | expect KEY JSON | repeat N COMMAND |
 //   repeat N ... end
 // A command that cannot be carried out prints {"error": "..."} on its own line and the
@@ -57,6 +61,10 @@ private:
     void Frames(long count, float seconds);
     void Click(const std::string& path);
     void Tap(const std::string& rest);
+    // A key or gamepad control, pressed and let go, as the one table of bindings says.
+    void Press(const std::string& command, const std::string& name);
+    // The game's state, with the keyboard's focus: the path of the focused button, or null.
+    nlohmann::json State();
     void Message(const std::string& rest);
     void Expect(const std::string& rest);
     nlohmann::json Prefs() const;
@@ -64,6 +72,9 @@ private:
 
     engine::Engine& m_engine;
     std::ostream& m_out;
+    // Taps and keys reach the game as the window's would; the focus lasts from one to the next.
+    frontend::SceneScreen m_screen;
+    frontend::InputRouter m_router;
     int m_line = 0;
     int m_errors = 0;
     int m_failedExpectations = 0;

@@ -7,6 +7,7 @@
 #include "character/CharacterManager.h"
 #include "core/GameManager.h"
 #include "engine/Android.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Slider.h"
@@ -129,7 +130,7 @@ const char* PlatformName(AdEmpty::platformName platform) {
 
 }  // namespace
 
-json BuildState() {
+json BuildState(const engine::Button* focused) {
     GameManager* game = GameManager::Existing();
     json state;
     state["frame"] = engine::Time::FrameCount();
@@ -156,6 +157,7 @@ json BuildState() {
         for (UIPanelType type : UISystem::StackTypes()) panels.push_back(UIPanelTypeName(type));
     }
     state["panels"] = std::move(panels);
+    state["focus"] = focused ? json(focused->gameObject().Path()) : json(nullptr);
     state["character"] = CharacterState();
     state["run"] = RunState();
     AddWidgets(state);

@@ -91,7 +91,7 @@ extern "C" {
 // The same JSON object as tapdash-sim's `state` line; valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tapdash_state() {
     static std::string text;
-    text = g_game ? app::BuildState().dump() : "null";
+    text = g_game ? app::BuildState(g_game->frontEnd->FocusedButton()).dump() : "null";
     return text.c_str();
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Android.h"
 #include "engine/GameObject.h"
 #include "engine/Text.h"
+#include "frontend/InputBindings.h"
 #include "frontend/ObjectPath.h"
 #include "frontend/SceneCollector.h"
 
@@ -29,8 +30,9 @@ bool ParseCount(const std::string& text, long& value) {
 }
 
 bool IsInput(const std::string& command) {
-    return command == "click" || command == "tap" || command == "key" || command == "message" ||
-           command == "close" || command == "background" || command == "foreground";
+    return command == "click" || command == "tap" || command == "key" || command == "pad" ||
+           command == "message" || command == "close" || command == "background" ||
+           command == "foreground";
 }
 
 engine::GameObject* Shown(const engine::World& world, const std::string& path) {
@@ -164,15 +166,21 @@ void Automation::Run(const Line& line, const Context& context) {
         if (!(in >> x >> y)) return Error(line.number, "tap: expected X Y");
         PushClick(x, y, context);
     } else if (command == "key") {
-        // The keys a desktop player has, as the actions they mean there.
-        if (line.rest == "space" || line.rest == "enter") {
-            PushAction(engine::InputAction::Primary, context);
-        } else if (line.rest == "escape") {
-            PushAction(engine::InputAction::Back, context);
-        } else if (line.rest == "f11") {
+        // The keys a desktop player has, as the actions the bindings make of them.
+        if (line.rest == "f11") {
             context.events.push_back(InputEvent::Of(InputEvent::Kind::FullScreen));
+        } else if (const InputBindings::Key* key = InputBindings::KeyNamed(line.rest)) {
+            PushAction(key->action, context);
         } else {
-            Error(line.number, "key: expected space, enter, escape or f11");
+            Error(line.number,
+                  "key: no key \"" + line.rest + "\" (" + InputBindings::KeyNames() + ", f11)");
+        }
+    } else if (command == "pad") {
+        if (const InputBindings::Pad* pad = InputBindings::PadNamed(line.rest)) {
+            PushAction(pad->action, context);
+        } else {
+            Error(line.number,
+                  "pad: no control \"" + line.rest + "\" (" + InputBindings::PadNames() + ")");
         }
     } else if (command == "screenshot") {
         if (line.rest.empty()) return Error(line.number, "screenshot: expected a file");

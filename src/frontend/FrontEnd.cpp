@@ -29,6 +29,11 @@ FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& and
 
 FrontEnd::~FrontEnd() = default;
 
+const engine::Button* FrontEnd::FocusedButton() {
+    const FocusRing::Target* focused = m_input.Focus().Focused(m_screen.Collect());
+    return focused ? focused->button : nullptr;
+}
+
 Viewport FrontEnd::CurrentViewport() const {
     const VideoSystem& video = m_backend.Video();
     return Viewport::Fit(video.OutputWidth(), video.OutputHeight());
@@ -64,7 +69,10 @@ void FrontEnd::Draw() {
     DrawList list = m_screen.Collect();
     // Only what is drawn moves: the pointer's targets stay where the game put them.
     if (m_speedView) m_speedView->ApplyTo(list, m_engine.GetWorld());
+    m_input.Focus().AddRingTo(list);
     m_painter.Draw(list, viewport);
+    // From now on a press may reach what this frame shows.
+    m_input.Shown(list);
     // What later screens show is made while this one is looked at (once it is on screen).
     if (m_frames > 0) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
     m_pictures.EndFrame();

@@ -64,6 +64,8 @@ public:
 
     long Frames() const { return m_frames; }
     AdOverlay& Overlay() { return m_overlay; }
+    // The game button the keyboard's focus is on, or null.
+    const engine::Button* FocusedButton();
     Viewport CurrentViewport() const;
 
 private:

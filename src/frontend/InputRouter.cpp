@@ -34,9 +34,29 @@ void InputRouter::Handle(const InputEvent& event, const Viewport& viewport) {
     }
 }
 
+void InputRouter::Shown(const DrawList& list) {
+    m_shownKnown = true;
+    m_shown.clear();
+    for (const HitRegion& region : list.Hits()) {
+        if (region.button) m_shown.insert(region.button);
+        if (region.control) m_shown.insert(region.control);
+    }
+}
+
+bool InputRouter::Seen(const Hit& hit) const {
+    if (!m_shownKnown) return true;
+    const void* target =
+        hit.control ? static_cast<const void*>(hit.control) : static_cast<const void*>(hit.button);
+    return !target || m_shown.contains(target);
+}
+
 void InputRouter::PointerDown(PointerId pointer, float x, float y) {
+    // A player pointing has no use for the keyboard's ring.
+    m_focus.Clear();
     Held held;
-    const Hit hit = m_screen.Collect().At(x, y);
+    Hit hit = m_screen.Collect().At(x, y);
+    // Pressed before it was ever drawn: the press was meant for what lay there before.
+    if (!Seen(hit)) hit = Hit{};
     if (hit.control) {
         hit.control->SetPressed(true);
         held.control = hit.control;
@@ -100,15 +120,31 @@ bool InputRouter::PressIfShown(engine::Button& button) {
 }
 
 void InputRouter::PressPrimary() {
-    engine::Button* button = engine::InputActions::Resolve(engine::InputAction::Primary);
-    if (!button || !PressIfShown(*button)) return;
+    if (engine::Button* button = engine::InputActions::Resolve(engine::InputAction::Primary)) {
+        PressAndHold(*button);
+    }
+}
+
+void InputRouter::PressAndHold(engine::Button& button) {
+    if (!PressIfShown(button)) return;
     // The pressed look for as long as the action is held (the object still exists: the click
     // may hide it, never free it before the next frame).
-    if (m_actionHeld && m_actionHeld.Get() != button) m_actionHeld->pressed = false;
-    if (button->gameObject().ActiveInHierarchy()) {
-        button->pressed = true;
-        m_actionHeld = engine::MakeRef(*button);
+    if (m_actionHeld && m_actionHeld.Get() != &button) m_actionHeld->pressed = false;
+    if (button.gameObject().ActiveInHierarchy()) {
+        button.pressed = true;
+        m_actionHeld = engine::MakeRef(button);
     }
+}
+
+void InputRouter::PressFocused() {
+    const DrawList list = m_screen.Collect();
+    const FocusRing::Target* focused = m_focus.Focused(list);
+    if (!focused) return PressPrimary();
+    if (focused->control) {
+        focused->control->Activate();
+        return;
+    }
+    PressAndHold(*focused->button);
 }
 
 void InputRouter::BackOut() {
@@ -120,13 +156,20 @@ void InputRouter::BackOut() {
 
 void InputRouter::ActionDown(engine::InputAction action) {
     switch (action) {
-        case engine::InputAction::Primary: PressPrimary(); return;
+        case engine::InputAction::Primary: PressFocused(); return;
+        case engine::InputAction::Speed: PressPrimary(); return;
         case engine::InputAction::Back: BackOut(); return;
+        case engine::InputAction::Next:
+        case engine::InputAction::Previous:
+        case engine::InputAction::Up:
+        case engine::InputAction::Down:
+        case engine::InputAction::Left:
+        case engine::InputAction::Right: m_focus.Move(action, m_screen.Collect()); return;
     }
 }
 
 void InputRouter::ActionUp(engine::InputAction action) {
-    if (action != engine::InputAction::Primary) return;
+    if (action != engine::InputAction::Primary && action != engine::InputAction::Speed) return;
     if (m_actionHeld) m_actionHeld->pressed = false;
     m_actionHeld.Reset();
 }

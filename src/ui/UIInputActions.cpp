@@ -8,6 +8,11 @@
 #include "ui/UISystem.h"
 
 engine::Button* UIInputActions::Resolve(engine::InputAction action) {
+    // Moving the focus is the front end's; only these two name a button of the game's.
+    if (action != engine::InputAction::Back && action != engine::InputAction::Primary &&
+        action != engine::InputAction::Speed) {
+        return nullptr;
+    }
     if (action == engine::InputAction::Back) {
         if (std::optional<engine::Button*> no = AdDialogActions::BackButton()) return *no;
     }

@@ -31,10 +31,11 @@ SDL_Event Finger(Uint32 type, float x, float y) {
     event.tfinger.y = y;
     return event;
 }
-SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
+SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0, Uint16 mod = KMOD_NONE) {
     SDL_Event event{};
     event.type = type;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = mod;
     event.key.repeat = repeat;
     return event;
 }
@@ -101,6 +102,21 @@ TEST(SdlEvents, KeysBecomeActionsAndTheWindowsEventsItsOwnKinds) {
         {Key(SDL_KEYDOWN, SDLK_ESCAPE), {Kind::ActionDown}, InputAction::Back, "Esc"},
         {Key(SDL_KEYDOWN, SDLK_AC_BACK), {Kind::ActionDown}, InputAction::Back, "back key"},
         {Key(SDL_KEYDOWN, SDLK_a), {}, InputAction::Primary, "other keys"},
+        {Key(SDL_KEYDOWN, SDLK_TAB), {Kind::ActionDown}, InputAction::Next, "Tab"},
+        {Key(SDL_KEYDOWN, SDLK_TAB, 0, KMOD_LSHIFT),
+         {Kind::ActionDown},
+         InputAction::Previous,
+         "Shift+Tab"},
+        {Key(SDL_KEYDOWN, SDLK_SPACE, 0, KMOD_RSHIFT),
+         {Kind::ActionDown},
+         InputAction::Primary,
+         "Shift+Space is Space"},
+        {Key(SDL_KEYDOWN, SDLK_TAB, 0, KMOD_LALT), {}, InputAction::Next, "Alt+Tab: the desktop's"},
+        {Key(SDL_KEYDOWN, SDLK_RETURN, 0, KMOD_LCTRL), {}, InputAction::Primary, "Ctrl+Enter"},
+        {Key(SDL_KEYDOWN, SDLK_UP), {Kind::ActionDown}, InputAction::Up, "up"},
+        {Key(SDL_KEYDOWN, SDLK_DOWN), {Kind::ActionDown}, InputAction::Down, "down"},
+        {Key(SDL_KEYDOWN, SDLK_LEFT), {Kind::ActionDown}, InputAction::Left, "left"},
+        {Key(SDL_KEYUP, SDLK_RIGHT), {Kind::ActionUp}, InputAction::Right, "right let go"},
         {Key(SDL_KEYDOWN, SDLK_F11), {Kind::FullScreen}, InputAction::Primary, "F11"},
         {Key(SDL_KEYDOWN, SDLK_F11, 1), {}, InputAction::Primary, "F11 held"},
         {Key(SDL_KEYUP, SDLK_F11), {}, InputAction::Primary, "F11 let go"},

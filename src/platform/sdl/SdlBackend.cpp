@@ -32,10 +32,12 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     backend->m_video = std::make_unique<SdlVideo>(backend->m_window->Renderer(),
                                                   backend->m_window.get(), std::move(font));
     if (!options.mute) backend->m_audio = SdlAudio::Open();
+    backend->m_pads = std::make_unique<SdlGamepads>();
     return backend;
 }
 
 SdlBackend::~SdlBackend() {
+    m_pads.reset();
     m_audio.reset();
     m_video.reset();
     m_window.reset();
@@ -52,7 +54,9 @@ void SdlBackend::PollEvents(std::vector<frontend::InputEvent>& events) {
     window.pixelsPerPoint = m_window->PixelsPerPoint();
     m_window->OutputSize(window.outputWidth, window.outputHeight);
     SDL_Event event;
-    while (SDL_PollEvent(&event)) SdlEvents::Translate(event, window, events);
+    while (SDL_PollEvent(&event)) {
+        if (!m_pads->Translate(event, events)) SdlEvents::Translate(event, window, events);
+    }
 }
 
 double SdlBackend::Now() const {

@@ -11,6 +11,7 @@
 #include "frontend/Backend.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlGamepads.h"
 #include "platform/sdl/SdlVideo.h"
 
 namespace sdl {
@@ -26,7 +27,7 @@ struct SdlOptions {
 };
 
 // The desktop backend: a resizable window drawn with SDL's renderer, sound through
-// SDL_mixer, mouse, touch and keys, SDL's clock, and the progress in a durable file. Full
+// SDL_mixer, mouse, touch, keys and gamepads, SDL's clock, and the progress in a durable file. Full
 // screen (F11, or a script's "key f11") is the window's own business.
 class SdlBackend final : public frontend::Backend {
 public:
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<GameWindow> m_window;
     std::unique_ptr<SdlVideo> m_video;
     std::unique_ptr<SdlAudio> m_audio;
+    std::unique_ptr<SdlGamepads> m_pads;
     std::optional<std::filesystem::path> m_icon;
     int m_polls = 0;
 };

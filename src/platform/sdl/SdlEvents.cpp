@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "frontend/InputBindings.h"
+
 namespace sdl {
 namespace {
 
@@ -11,15 +13,28 @@ using Kind = frontend::InputEvent::Kind;
 constexpr int kMouse = 0;
 constexpr int kTouch = 1;
 
-std::optional<engine::InputAction> ActionOf(SDL_Keycode key) {
+// A key by the name browsers give it, so the one table of bindings serves both.
+const char* BrowserName(SDL_Keycode key) {
     switch (key) {
-        case SDLK_SPACE:
+        case SDLK_SPACE: return " ";
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return engine::InputAction::Primary;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return engine::InputAction::Back;
-        default: return std::nullopt;
+        case SDLK_KP_ENTER: return "Enter";
+        case SDLK_ESCAPE: return "Escape";
+        case SDLK_AC_BACK: return "BrowserBack";
+        case SDLK_TAB: return "Tab";
+        case SDLK_UP: return "ArrowUp";
+        case SDLK_DOWN: return "ArrowDown";
+        case SDLK_LEFT: return "ArrowLeft";
+        case SDLK_RIGHT: return "ArrowRight";
+        default: return nullptr;
     }
+}
+
+std::optional<engine::InputAction> ActionOf(const SDL_Keysym& key) {
+    const char* name = BrowserName(key.sym);
+    // Keys with Ctrl, Alt or the system key are the desktop's shortcuts, not the game's.
+    if (!name || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return std::nullopt;
+    return frontend::InputBindings::ForKey(name, (key.mod & KMOD_SHIFT) != 0);
 }
 
 }  // namespace
@@ -77,7 +92,7 @@ void SdlEvents::Translate(const SDL_Event& event, const Window& window,
                     events.push_back(InputEvent::Of(Kind::FullScreen));
                 return;
             }
-            const std::optional<engine::InputAction> action = ActionOf(event.key.keysym.sym);
+            const std::optional<engine::InputAction> action = ActionOf(event.key.keysym);
             if (!action) return;
             if (event.type == SDL_KEYDOWN) {
                 if (!event.key.repeat)

@@ -10,9 +10,10 @@
 namespace sdl {
 
 // SDL's events in the front end's terms. Mouse positions come in window coordinates and
-// touches normalised to the window; both become output pixels. Space and Enter mean the
-// primary action, Esc (and a phone's back key) the back action, F11 a switch to or from full
-// screen; a key held down repeating is one press.
+// touches normalised to the window; both become output pixels. Keys mean what the one table
+// of bindings says (frontend/InputBindings: Space and Enter the primary action, Esc and a
+// phone's back key the back action, Tab and the arrows the focus), F11 a switch to or from
+// full screen; a key held down repeating is one press. Gamepads are SdlGamepads'.
 class SdlEvents {
 public:
     struct Window {

@@ -128,6 +128,40 @@ TEST_F(FrontEndTest, AFrameTakesTheEventsStepsTheGameAndDrawsIt) {
         << "told once each, however often the device says it";
 }
 
+// The keyboard's ring is the front end's own drawing, the same on every backend: a frame
+// around the focused button, over everything, gone once a pointer is used.
+TEST_F(FrontEndTest, TheFocusedButtonIsDrawnWithARingAroundIt) {
+    frontend::FrontEnd& game = Start();
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_EQ(backend.Recorded().Frame().size(), 1u) << "no ring before the focus is moved";
+    backend.Push(InputEvent::Action(Kind::ActionDown, engine::InputAction::Next));
+    EXPECT_TRUE(game.RunFrame());
+    const auto& frame = backend.Recorded().Frame();
+    ASSERT_GT(frame.size(), 1u);
+    // The ring's sides lie just outside the button (output pixels 0, 320, 360, 320), and
+    // along the screen's edges where the button reaches them.
+    int left = 1000, top = 1000, right = -1000, bottom = -1000;
+    for (std::size_t i = 1; i < frame.size(); ++i) {
+        EXPECT_EQ(frame[i].texture, frontend::kNoTexture);
+        left = std::min(left, frame[i].target.x);
+        top = std::min(top, frame[i].target.y);
+        right = std::max(right, frame[i].target.x + frame[i].target.w);
+        bottom = std::max(bottom, frame[i].target.y + frame[i].target.h);
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_LT(top, 320);
+    EXPECT_EQ(right, 360);
+    EXPECT_EQ(bottom, 640);
+    EXPECT_EQ(frame[0].target, (frontend::PixelRect{0, 320, 360, 320}));
+
+    backend.Push(InputEvent::Action(Kind::ActionDown, engine::InputAction::Primary));
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_EQ(clicks, 1) << "Primary presses the focused button";
+    Tap(10, 10);
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_EQ(backend.Recorded().Frame().size(), 1u) << "a pointer takes the ring away";
+}
+
 TEST_F(FrontEndTest, AnAdvertisementCoversTheGameAndPaysOnlyWhenWatchedToTheEnd) {
     frontend::FrontEnd& game = Start();
     android->CallActivity("ADShowReward", {"Reward"});

@@ -230,4 +230,82 @@ TEST_F(InputRouterTest, AGameErrorInAClickIsReportedAndTheGameGoesOn) {
     EXPECT_NE(problems[0].find(kPause), std::string::npos) << "it says which button";
 }
 
+// The keyboard's focus: Tab and Shift+Tab walk the buttons in reading order and wrap, the
+// arrows go to the nearest one that way, Primary presses the focused one (the speed button
+// with nothing focused), Speed always taps for speed, and a pointer's press takes the focus.
+TEST_F(InputRouterTest, TheFocusWalksThePressableButtonsAndPrimaryPressesIt) {
+    using engine::InputAction;
+    const auto focused = [this]() -> std::string {
+        const auto* target = router.Focus().Focused(screen.Collect());
+        return target && target->button ? target->button->gameObject().Path() : "";
+    };
+    EXPECT_EQ(focused(), "") << "nothing until the player moves the focus";
+    struct Step {
+        InputAction action;
+        std::string focus;
+    };
+    const Step walk[] = {
+        {InputAction::Next, kPause},     {InputAction::Next, kSpeed},
+        {InputAction::Next, kPause},     {InputAction::Previous, kSpeed},
+        {InputAction::Up, kPause},       {InputAction::Left, kPause},
+        {InputAction::Down, kSpeed},     {InputAction::Down, kSpeed},
+        {InputAction::Previous, kPause},
+    };
+    for (const Step& step : walk) {
+        Action(step.action);
+        EXPECT_EQ(focused(), step.focus) << "after action " << static_cast<int>(step.action);
+    }
+    EXPECT_TRUE(clicks.empty()) << "moving the focus presses nothing";
+    Action(InputAction::Speed);
+    Action(InputAction::Primary);
+    EXPECT_EQ(clicks, (std::vector<std::string>{kSpeed, kPause}));
+
+    // The pause panel covers the main screen: the focus goes with its button, and only the
+    // panel's own button can take it.
+    clicks.clear();
+    pause->SetActive(true);
+    EXPECT_EQ(focused(), "");
+    Action(InputAction::Primary);
+    EXPECT_TRUE(clicks.empty()) << "nothing focused, and the speed button is covered";
+    Action(InputAction::Previous);
+    EXPECT_EQ(focused(), kResume);
+    Action(InputAction::Down);
+    EXPECT_EQ(focused(), kResume);
+    Pointer(Kind::PointerDown, 10, 10);
+    Pointer(Kind::PointerUp, 10, 10);
+    EXPECT_EQ(focused(), "") << "a pointer takes the focus away";
+}
+
+TEST_F(InputRouterTest, AShownAdvertisementsCloseButtonTakesTheFocusFirst) {
+    android.CallActivity("ADShowChaPing", {});
+    android.Advance(frontend::AndroidStandIn::kInterstitialLoadSeconds);
+    ASSERT_NE(android.Current(), nullptr);
+    Action(engine::InputAction::Next);
+    const auto* target = router.Focus().Focused(screen.Collect());
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->control, &overlay);
+    Action(engine::InputAction::Primary);
+    EXPECT_EQ(android.Current(), nullptr);
+    EXPECT_TRUE(clicks.empty());
+}
+
+// Pause → a button of the pause panel lying just where the pause button was: the same tap,
+// or a second one before the panel was ever drawn, must not press it.
+TEST_F(InputRouterTest, AButtonThatAppearsUnderTheFingerNeedsAPressOfItsOwn) {
+    const std::string kQuit = "UICanvas/Panel-Main/Panel-Pause/BG/Button-Quit";
+    Button(*pause, "BG/Button-Quit", {600, 20, 100, 100});
+    ButtonAt(kPause).AddListener([this] { pause->SetActive(true); });
+    router.Shown(screen.Collect());  // the main screen is drawn
+
+    Pointer(Kind::PointerDown, 320, 30);
+    Pointer(Kind::PointerUp, 320, 30);
+    Click(320, 30);  // in the same frame: the pause panel has not been drawn
+    EXPECT_EQ(clicks, std::vector<std::string>{kPause});
+    EXPECT_FALSE(ButtonAt(kQuit).pressed);
+
+    router.Shown(screen.Collect());  // now the player sees it
+    Click(320, 30);
+    EXPECT_EQ(clicks, (std::vector<std::string>{kPause, kQuit}));
+}
+
 }  // namespace
