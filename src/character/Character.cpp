@@ -73,7 +73,8 @@ void Character::ClickToAddSpeed() {
     const auto& coins = config.Coin_Init_Click_Array();
     const auto& thr = config.Speed_Init_Threshold();
     const auto AddCoins = [&data](int amount) {
-        data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), amount));
+        data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), amount),
+                             CoinChange::TAP);
     };
 
     if (data.SpeedStep_Dynamic() == SpeedStep::FIRE && IsFire) {
@@ -178,7 +179,7 @@ bool Character::BuyCar(const CarData& cardata) {
     if (!FindCar(cardata.Number)) return false;
     if (data.Coin_Dynamic() < cardata.Coin) return false;
     if (data.IsHaveCar(cardata.Number)) return false;
-    data.SetCoin_Dynamic(data.Coin_Dynamic() - cardata.Coin);
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - cardata.Coin, CoinChange::PURCHASE);
     data.AddHaveCar(cardata.Number);
     SwapCurCar(cardata.Number);
     return true;

@@ -162,8 +162,9 @@ void CharacterData::SetSpeed_Dynamic(float value) {
     Bus().CallEvent<float>(EventType::DYNAMIC_SPEED, m_speed_dynamic);
 }
 
-void CharacterData::SetCoin_Dynamic(int value) {
+void CharacterData::SetCoin_Dynamic(int value, CoinChange why) {
     m_coin_dynamic = std::max(value, 0);
+    m_lastCoinChange = why;
     Bus().CallEvent<int>(EventType::DYNAMIC_COIN, m_coin_dynamic);
 }
 

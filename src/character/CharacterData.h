@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "character/CharacterConfigData.h"
+#include "character/CoinChange.h"
 #include "core/SpeedStep.h"
 
 // The runner's changing state and the player's progress. Every setter stores the value
@@ -58,7 +59,9 @@ public:
     float Speed_Dynamic() const { return m_speed_dynamic; }
     void SetSpeed_Dynamic(float value);  // at least 0; DYNAMIC_SPEED
     int Coin_Dynamic() const { return m_coin_dynamic; }
-    void SetCoin_Dynamic(int value);  // at least 0; DYNAMIC_COIN
+    void SetCoin_Dynamic(int value, CoinChange why = CoinChange::SET);  // at least 0; DYNAMIC_COIN
+    // Why the coins last changed: during DYNAMIC_COIN, why they changed to what it carries.
+    CoinChange LastCoinChange() const { return m_lastCoinChange; }
     int StaminaLevel_Dynamic() const { return m_staminaLevel_dynamic; }
     void SetStaminaLevel_Dynamic(int value);  // UPGRADE_STAMINALEVEL
     float Stamina_Dynamic() const { return m_stamina_dynamic; }
@@ -94,6 +97,7 @@ private:
     int m_speedLevel_dynamic = 0;
     float m_speed_dynamic = 0;
     int m_coin_dynamic = 0;
+    CoinChange m_lastCoinChange = CoinChange::SET;
     int m_staminaLevel_dynamic = 0;
     float m_stamina_dynamic = 0;
     int m_recoverLevel_dynaic = 0;

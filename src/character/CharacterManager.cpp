@@ -46,7 +46,7 @@ void CharacterManager::Init() {
     // The runner is a child of the camera: both must outlive the switch to the play scene.
     cameraObject->SetKeepAlive(true);
     CreatePlayerCharacter();
-    EventManager::Instance()->AddEvent<RunResult>(
+    m_runResultEvent = EventManager::Instance()->AddEvent<RunResult>(
         EventType::RUN_RESULT, MyAction<RunResult>::Bind<&CharacterManager::HandleRunResult>(this));
 }
 
@@ -90,7 +90,8 @@ void CharacterManager::AddCoin(int coin) {
     MyAction<> reward = MyAction<>::From([this, coin] {
         if (!CharacterPlayer || !CharacterPlayer->CharacterData) return;
         ::CharacterData& data = *CharacterPlayer->CharacterData;
-        data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), coin));
+        data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), coin),
+                             CoinChange::REWARD);
     });
     if (!CharacterPlayer || !CharacterPlayer->CharacterData) return;
     // Without the ad host there is nobody to show the advertisement or to pay it.
@@ -148,7 +149,8 @@ void CharacterManager::HandleRunResult(RunResult runResult) {
             // Winning the last row offers the last row again.
             data.SetCurRunLevel(std::min(::CharacterData::NextLevel(level).value_or(level),
                                          RunConfigData::kRows - 1));
-            data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), reward));
+            data.SetCoin_Dynamic(::CharacterData::AddSaturated(data.Coin_Dynamic(), reward),
+                                 CoinChange::PRIZE);
             return;
         }
         default: return;

@@ -12,6 +12,7 @@
 #include "character/RunObject.h"
 #include "core/ManagerBase.h"
 #include "core/RunResult.h"
+#include "core/ScopedConnection.h"
 #include "engine/Camera.h"
 #include "engine/Math.h"
 
@@ -61,6 +62,7 @@ private:
     CharacterManager() = default;
 
     inline static Screens s_screens;
+    ScopedConnection m_runResultEvent;
 
     std::optional<::RunConfigData> m_runConfigData;
     std::optional<std::vector<CarData>> m_carDataList;

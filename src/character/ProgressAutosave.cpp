@@ -19,21 +19,14 @@ void ProgressAutosave::Listen(CharacterData& data) {
     m_coinEvent = std::make_unique<ScopedEvent<int>>(
         EventKey<int>(EventType::DYNAMIC_COIN),
         MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
-    m_tapEvent = std::make_unique<ScopedEvent<>>(EventKey<>(EventType::MAIN_CLICK_SPEED),
-                                                 MyAction<>::Bind<&ProgressAutosave::Tapped>(this));
 }
 
 void ProgressAutosave::CoinsChanged(int coins) {
     // The screens are told the same coins again now and then; only a change counts.
     if (coins == m_coins) return;
     m_coins = coins;
-    // A tap changes the coins once: a second change before its announcement was not a tap's.
-    if (m_unclaimedCoins) m_coinsWithoutTap = true;
-    m_unclaimedCoins = true;
-}
-
-void ProgressAutosave::Tapped() {
-    m_unclaimedCoins = false;
+    const CharacterData* data = Data();
+    if (!data || data->LastCoinChange() != CoinChange::TAP) m_coinsWithoutTap = true;
 }
 
 void ProgressAutosave::Update() {
@@ -41,9 +34,8 @@ void ProgressAutosave::Update() {
     if (!data) return;
     if (!m_coinEvent) Listen(*data);
     const CharacterData::Unsaved unsaved = data->UnsavedValues(m_loaded);
-    const bool important = unsaved.others || m_coinsWithoutTap || m_unclaimedCoins;
+    const bool important = unsaved.others || m_coinsWithoutTap;
     m_coinsWithoutTap = false;
-    m_unclaimedCoins = false;
     if (!m_policy.Frame(engine::Time::UnscaledDeltaTime(), unsaved.Any(), important)) return;
     data->Save();
     engine::Prefs().StartFlush();

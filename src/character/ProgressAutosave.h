@@ -14,9 +14,9 @@
 // written as AutosavePolicy says, and the write goes to the store's own thread, so a save
 // never holds up a frame.
 //
-// What changed is told apart on the bus. A tap pays its coins and then announces itself with
-// MAIN_CLICK_SPEED; any other change of the coins is a purchase, a reward or a prize, and any
-// change of the other nine values is a purchase, a car or a challenge won.
+// What changed is told by the data: the coins say why they changed (CoinChange) as they are
+// told on the bus, and a change of any of the other nine values is a purchase, a car or a
+// challenge won.
 class ProgressAutosave final : public engine::Behaviour {
 public:
     void Awake() override;
@@ -26,17 +26,13 @@ private:
     CharacterData* Data() const;
     void Listen(CharacterData& data);
     void CoinsChanged(int coins);
-    void Tapped();
 
     AutosavePolicy m_policy;
     // The progress as loaded: a first start, with nothing stored, has nothing to save until
     // something changes.
     CharacterData::SavedValues m_loaded{};
     int m_coins = 0;
-    // A change of the coins that no tap has claimed yet.
-    bool m_unclaimedCoins = false;
     // Since the last frame, coins changed without a tap.
     bool m_coinsWithoutTap = false;
     std::unique_ptr<ScopedEvent<int>> m_coinEvent;
-    std::unique_ptr<ScopedEvent<>> m_tapEvent;
 };

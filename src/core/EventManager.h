@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "core/EventConnection.h"
 #include "core/EventKey.h"
 #include "core/EventSystem.h"
 #include "core/ManagerBase.h"
@@ -11,6 +12,8 @@
 // (see EventKey): an int can never be raised on the float table by accident.
 //     CallEvent<float>(EventType::DYNAMIC_SPEED, v);
 //     AddEvent(EventType::DYNAMIC_COIN, MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this));
+// AddEvent hands back the subscription as an EventConnection, the handle that ends it; kept
+// in a ScopedConnection, the subscription ends with its keeper.
 class EventManager : public ManagerBase<EventManager> {
 public:
     void Init() override {}
@@ -18,8 +21,9 @@ public:
     void Clear() override {}
 
     template <class... Args>
-    void AddEvent(EventKey<std::type_identity_t<Args>...> type, const MyAction<Args...>& myAction) {
-        EventSystem<Args...>::AddEvent(type.Type(), myAction);
+    EventConnection AddEvent(EventKey<std::type_identity_t<Args>...> type,
+                             const MyAction<Args...>& myAction) {
+        return EventConnection(type.Type(), myAction);
     }
     template <class... Args>
     void RemoveEvent(EventKey<std::type_identity_t<Args>...> type,

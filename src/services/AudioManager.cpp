@@ -61,12 +61,10 @@ void AudioManager::Init() {
         ClipDic = std::move(clips);
     }
 
-    const auto handler = MyAction<SpeedStep>::Bind<&AudioManager::CharacterRun>(this);
-    // Initialising again must not follow each step twice.
-    if (EventSystem<SpeedStep>::HasKey(EventType::DYNAMIC_SPEEDSTEP)) {
-        EventManager::Instance()->RemoveEvent(EventType::DYNAMIC_SPEEDSTEP, handler);
-    }
-    EventManager::Instance()->AddEvent(EventType::DYNAMIC_SPEEDSTEP, handler);
+    // Initialising again must not follow each step twice: the earlier subscription ends first.
+    m_speedStepEvent.Disconnect();
+    m_speedStepEvent = EventManager::Instance()->AddEvent(
+        EventType::DYNAMIC_SPEEDSTEP, MyAction<SpeedStep>::Bind<&AudioManager::CharacterRun>(this));
 
     PlayBackground(AudioClipType::BG);
 }

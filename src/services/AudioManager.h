@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/ManagerBase.h"
+#include "core/ScopedConnection.h"
 #include "core/SpeedStep.h"
 #include "engine/Asset.h"
 #include "engine/AudioSource.h"
@@ -58,4 +59,5 @@ private:
 
     engine::Ref<engine::GameObject> m_sourceHost;
     SoundSettings m_settings;
+    ScopedConnection m_speedStepEvent;
 };

@@ -16,12 +16,10 @@ constexpr float kCoinEffectLifetime = 1.0f;
 }  // namespace
 
 void EffectManager::Init() {
-    const auto handler = MyAction<>::Bind<&EffectManager::CreateCoinEffect>(this);
-    // Initialising again must not make two coins per tap.
-    if (EventSystem<>::HasKey(EventType::MAIN_CLICK_SPEED)) {
-        EventManager::Instance()->RemoveEvent(EventType::MAIN_CLICK_SPEED, handler);
-    }
-    EventManager::Instance()->AddEvent(EventType::MAIN_CLICK_SPEED, handler);
+    // Initialising again must not make two coins per tap: the earlier subscription ends first.
+    m_tapEvent.Disconnect();
+    m_tapEvent = EventManager::Instance()->AddEvent(
+        EventType::MAIN_CLICK_SPEED, MyAction<>::Bind<&EffectManager::CreateCoinEffect>(this));
 }
 
 void EffectManager::CreateCoinEffect() {

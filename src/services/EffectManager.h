@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/ManagerBase.h"
+#include "core/ScopedConnection.h"
 #include "engine/GameObject.h"
 
 // Makes the coin effect of every tap on the main screen.
@@ -28,4 +29,5 @@ private:
     EffectManager() = default;
 
     inline static RunnerView s_runner;
+    ScopedConnection m_tapEvent;
 };

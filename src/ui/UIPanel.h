@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "core/ScopedConnection.h"
 #include "engine/GameObject.h"
 #include "ui/UIPanelType.h"
 
@@ -46,10 +49,17 @@ public:
     void Init(engine::Ref<engine::GameObject> panelTran);
     const WhileShown& Effects() const { return m_whileShown; }
     const ActionButtons& Buttons() const { return m_buttons; }
+    // Ends the panel's bus subscriptions: when the UI system lets it go, and with the panel.
+    void ReleaseSubscriptions() { m_subscriptions.clear(); }
 
     engine::Ref<engine::GameObject> PanelTran;
 
+protected:
+    // Keeps a subscription for as long as the panel is the UI system's (a whole run).
+    void Subscribe(EventConnection connection) { m_subscriptions.push_back(std::move(connection)); }
+
 private:
+    std::vector<ScopedConnection> m_subscriptions;
     WhileShown m_whileShown;
     ActionButtons m_buttons;
 };

@@ -6,23 +6,28 @@
 namespace {
 
 std::optional<UISystem::PathMap> m_uiPanelPathDic;
-std::optional<UISystem::PanelMap> m_uiPanelDic;
+// The panels, and those let go below, are never destroyed when the process ends, like the
+// managers: a panel's subscriptions end as it is destroyed, and by then the bus may be gone.
+std::optional<UISystem::PanelMap>& m_uiPanelDic = *new std::optional<UISystem::PanelMap>();
 bool m_isInit = false;
 engine::Ref<engine::Canvas> m_uiRoot;
 // The shown panels, back to front. Absent before Init and after Clear.
 std::optional<std::vector<UIPanel*>> m_uiPanelStack;
 
-// Panels of an earlier Init. Their buttons and bus subscriptions still point at them (a
-// subscription is never removed during a run), so they must outlive every possible call.
+// Panels of an earlier Init. Their bus subscriptions end as they are let go, but the buttons
+// of the UI root they were bound to still point at them, so they outlive every possible click
+// until the next game forgets this one.
 std::vector<std::unique_ptr<UIPanel>>& RetiredPanels() {
-    static std::vector<std::unique_ptr<UIPanel>> retired;
+    static auto& retired = *new std::vector<std::unique_ptr<UIPanel>>();
     return retired;
 }
 
 void RetirePanels() {
     if (!m_uiPanelDic) return;
     for (auto& entry : *m_uiPanelDic) {
-        if (entry.second) RetiredPanels().push_back(std::move(entry.second));
+        if (!entry.second) continue;
+        entry.second->ReleaseSubscriptions();
+        RetiredPanels().push_back(std::move(entry.second));
     }
     m_uiPanelDic.reset();
 }

@@ -17,11 +17,11 @@ void LoadPanel::Hide() {
 
 void LoadPanel::InitData() {
     m_slider = Helper::FindChild<engine::Slider>(PanelTran.Get(), "BG/Slider-Progress");
-    EventManager::Instance()->AddEvent(EventType::LOADINGPROGRESS,
-                                       MyAction<float>::Bind<&LoadPanel::ShowProgress>(this));
-    EventManager::Instance()->AddEvent(
+    Subscribe(EventManager::Instance()->AddEvent(
+        EventType::LOADINGPROGRESS, MyAction<float>::Bind<&LoadPanel::ShowProgress>(this)));
+    Subscribe(EventManager::Instance()->AddEvent(
         EventType::DYNAMIC_SPEEDSTEP,
-        MyAction<SpeedStep>::Bind<&LoadPanel::HandleFireEffect>(this));
+        MyAction<SpeedStep>::Bind<&LoadPanel::HandleFireEffect>(this)));
 }
 
 void LoadPanel::ClearData() {

@@ -67,18 +67,20 @@ void MainPanel::AddEvents() {
     });
 
     EventManager* events = EventManager::Instance();
-    events->AddEvent(EventType::DYNAMIC_STAMINA,
-                     MyAction<float>::Bind<&MainPanel::ChangedStaminaProgress>(this));
-    events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
-                     MyAction<float>::Bind<&MainPanel::ChangedSprintProgress>(this));
-    events->AddEvent(EventType::DYNAMIC_COIN,
-                     MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this));
-    events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
-                     MyAction<SpeedStep>::Bind<&MainPanel::HandleFireEffect>(this));
-    events->AddEvent(EventType::RUNNER_SHOWN,
-                     MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay));
+    Subscribe(events->AddEvent(EventType::DYNAMIC_STAMINA,
+                               MyAction<float>::Bind<&MainPanel::ChangedStaminaProgress>(this)));
+    Subscribe(events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
+                               MyAction<float>::Bind<&MainPanel::ChangedSprintProgress>(this)));
+    Subscribe(events->AddEvent(EventType::DYNAMIC_COIN,
+                               MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this)));
+    Subscribe(events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
+                               MyAction<SpeedStep>::Bind<&MainPanel::HandleFireEffect>(this)));
+    Subscribe(events->AddEvent(
+        EventType::RUNNER_SHOWN,
+        MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay)));
     m_runnerDisplay.TakePlayerData();
-    events->AddEvent(EventType::SELECTCAR, MyAction<int>::Bind<&MainPanel::ChangeCar>(this));
+    Subscribe(
+        events->AddEvent(EventType::SELECTCAR, MyAction<int>::Bind<&MainPanel::ChangeCar>(this)));
     // The saved car was announced while the progress loaded, before this panel listened;
     // show it now, or a player who owns the blue car would see the starting car until they
     // next pick one.

@@ -11,9 +11,9 @@ void MessagePanel::InitData() {
     text_message = Helper::FindChild<engine::Text>(PanelTran.Get(), "BG/Text-Message");
     btn_confirm = Helper::FindChild<engine::Button>(PanelTran.Get(), "BG/Button-Confirm");
     btn_cancel = Helper::FindChild<engine::Button>(PanelTran.Get(), kCancelButton);
-    EventManager::Instance()->AddEvent(
+    Subscribe(EventManager::Instance()->AddEvent(
         EventType::SHOWMESSAGE,
-        MyAction<std::string, MyAction<>, MyAction<>>::Bind<&MessagePanel::ShowMessage>(this));
+        MyAction<std::string, MyAction<>, MyAction<>>::Bind<&MessagePanel::ShowMessage>(this)));
 }
 
 void MessagePanel::ShowMessage(std::string msg, MyAction<> confirm, MyAction<> cancel) {

@@ -46,18 +46,21 @@ void RunPanel::AddEvents() {
     btn_clickToSpeedUp->AddListener([this] { CharacterSpeedUp(); });
 
     EventManager* events = EventManager::Instance();
-    events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
-                     MyAction<float>::Bind<&RunnerDisplay::ShowSprint>(&m_runnerDisplay));
-    events->AddEvent(EventType::DYNAMIC_STAMINA,
-                     MyAction<float>::Bind<&RunnerDisplay::ShowStamina>(&m_runnerDisplay));
-    events->AddEvent(EventType::RUN_TIMECOUNT,
-                     MyAction<float>::Bind<&RunPanel::ChangedTimeCount>(this));
-    events->AddEvent(EventType::RUN_DISTANCE,
-                     MyAction<float>::Bind<&RunPanel::ChangedDistance>(this));
-    events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
-                     MyAction<SpeedStep>::Bind<&RunPanel::HandleFireEffect>(this));
-    events->AddEvent(EventType::RUNNER_SHOWN,
-                     MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay));
+    Subscribe(
+        events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
+                         MyAction<float>::Bind<&RunnerDisplay::ShowSprint>(&m_runnerDisplay)));
+    Subscribe(
+        events->AddEvent(EventType::DYNAMIC_STAMINA,
+                         MyAction<float>::Bind<&RunnerDisplay::ShowStamina>(&m_runnerDisplay)));
+    Subscribe(events->AddEvent(EventType::RUN_TIMECOUNT,
+                               MyAction<float>::Bind<&RunPanel::ChangedTimeCount>(this)));
+    Subscribe(events->AddEvent(EventType::RUN_DISTANCE,
+                               MyAction<float>::Bind<&RunPanel::ChangedDistance>(this)));
+    Subscribe(events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
+                               MyAction<SpeedStep>::Bind<&RunPanel::HandleFireEffect>(this)));
+    Subscribe(events->AddEvent(
+        EventType::RUNNER_SHOWN,
+        MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay)));
 }
 
 void RunPanel::CharacterSpeedUp() {

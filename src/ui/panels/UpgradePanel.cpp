@@ -72,28 +72,28 @@ void UpgradePanel::InitData() {
     m_refreshState->characterData = &PlayerData();
     const CharacterConfigData& config = m_refreshState->characterData->ConfigData();
     RefreshState* state = m_refreshState.get();
-    eventManager->AddEvent(EventType::UPGRADE_SPEEDLEVEL,
-                           MyAction<int>::Bind<&RefreshState::SpeedLevel>(state));
+    Subscribe(eventManager->AddEvent(EventType::UPGRADE_SPEEDLEVEL,
+                                     MyAction<int>::Bind<&RefreshState::SpeedLevel>(state)));
     text_SpeedAdd->SetText(
         std::string("+").append(NumberFormat::Float(config.Speed_Init_LevelAdd())).append("米/秒"));
-    eventManager->AddEvent(EventType::UPGRADE_STAMINALEVEL,
-                           MyAction<int>::Bind<&RefreshState::StaminaLevel>(state));
+    Subscribe(eventManager->AddEvent(EventType::UPGRADE_STAMINALEVEL,
+                                     MyAction<int>::Bind<&RefreshState::StaminaLevel>(state)));
     text_StaminaAdd->SetText(
         std::string("+").append(NumberFormat::Float(config.Stamina_Init_LevelAdd())));
-    eventManager->AddEvent(EventType::UPGRADE_RECOVERLEVEL,
-                           MyAction<int>::Bind<&RefreshState::RecoverLevel>(state));
+    Subscribe(eventManager->AddEvent(EventType::UPGRADE_RECOVERLEVEL,
+                                     MyAction<int>::Bind<&RefreshState::RecoverLevel>(state)));
     text_RecoverAdd->SetText(
         std::string("+").append(NumberFormat::Float(config.Recover_Init_LevelAdd())).append("/秒"));
-    eventManager->AddEvent(EventType::UPGRADE_SPRINTLEVEL,
-                           MyAction<int>::Bind<&RefreshState::SprintLevel>(state));
+    Subscribe(eventManager->AddEvent(EventType::UPGRADE_SPRINTLEVEL,
+                                     MyAction<int>::Bind<&RefreshState::SprintLevel>(state)));
     text_SprintAdd->SetText(
         std::string("+").append(NumberFormat::Int(config.Sprint_Init_LevelAdd())).append("%"));
 
     btn_close = Helper::FindChild<engine::Button>(root, kCloseButton);
     btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
     text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Empty-RemainCoin/Text-RemainCoin");
-    eventManager->AddEvent(EventType::DYNAMIC_COIN,
-                           MyAction<int>::Bind<&RefreshState::RemainCoin>(state));
+    Subscribe(eventManager->AddEvent(EventType::DYNAMIC_COIN,
+                                     MyAction<int>::Bind<&RefreshState::RemainCoin>(state)));
 
     btn_Speed->AddListener([this] { UpgradeSpeedLevel(); });
     btn_Stamina->AddListener([this] { UpgradeStaminaLvel(); });
@@ -136,7 +136,7 @@ void UpgradePanel::BuyLevel(int (CharacterConfigData::*price)() const,
     if (!next) return;
     const int cost = (data.ConfigData().*price)();
     if (data.Coin_Dynamic() < cost) return HandleCoinNotEnough();
-    data.SetCoin_Dynamic(data.Coin_Dynamic() - cost);
+    data.SetCoin_Dynamic(data.Coin_Dynamic() - cost, CoinChange::PURCHASE);
     (data.*setLevel)(*next);
 }
 

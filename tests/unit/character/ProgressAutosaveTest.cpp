@@ -157,6 +157,7 @@ struct ImportantChange {
     std::function<void(ProgressAutosaveTest&)> act;
     const char* key;
     int stored;
+    CoinChange coinsChanged;  // why the coins changed last
 };
 
 void PrintTo(const ImportantChange& change, std::ostream* out) {
@@ -173,6 +174,7 @@ TEST_P(ImportantChangeTest, IsWrittenInItsFrame) {
     GetParam().act(*this);
     Frames(1);
     EXPECT_EQ(Stored(GetParam().key), GetParam().stored);
+    EXPECT_EQ(Data().LastCoinChange(), GetParam().coinsChanged);
     ExpectAllStored();
     EXPECT_GE(store->saves, 1);
     const int saves = store->saves;
@@ -189,20 +191,20 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Click("Panel-Main/BG/Button-Upgrade");
                             t.Click("Panel-Main/Panel-Upgrade/BG/Empty-Speed/Button-ConsumeCoin");
                         },
-                        "SpeedLevel_Dynamic", 2},
+                        "SpeedLevel_Dynamic", 2, CoinChange::PURCHASE},
         ImportantChange{"car",
                         [](ProgressAutosaveTest& t) {
                             t.Click("Panel-Main/BG/Button-Car");
                             t.Click("Panel-Main/Panel-Car/BG/Empty-Car2/Button-Buy");
                         },
-                        "CurCarNumber", 2},
+                        "CurCarNumber", 2, CoinChange::PURCHASE},
         ImportantChange{
             "reward",
             [](ProgressAutosaveTest&) {
                 CharacterManager::Instance()->AddCoin(1000);
                 engine::Android::Messages().Post({"AdEmpty", "ReceiveRewardFromAndroid", "Reward"});
             },
-            "Coin_Dynamic", 15002},
+            "Coin_Dynamic", 15002, CoinChange::REWARD},
         ImportantChange{"challenge",
                         [](ProgressAutosaveTest& t) {
                             t.Click("Panel-Main/BG/Button-Run");
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                             t.Frames(1);
                             t.Data().SetSpeed_Dynamic(50000);  // home in one frame
                         },
-                        "CurRunLevel", 1}),
+                        "CurRunLevel", 1, CoinChange::PRIZE}),
     [](const ::testing::TestParamInfo<ImportantChange>& info) { return info.param.name; });
 
 }  // namespace

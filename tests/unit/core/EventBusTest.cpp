@@ -9,6 +9,7 @@
 #include "core/EventManager.h"
 #include "core/EventSystem.h"
 #include "core/GameError.h"
+#include "core/ScopedConnection.h"
 #include "core/ScopedEvent.h"
 
 // Counts every allocation of this test program, to show that raising allocates nothing.
@@ -192,6 +193,45 @@ TEST_F(EventBusTest, AScopedSubscriptionEndsWithItsOwner) {
     }
     bus.CallEvent(EventType::RUN_ABANDON);
     EXPECT_EQ(calls, (std::vector<std::string>{"plain"}));
+}
+
+// AddEvent's connection: dropped, the subscription stays; disconnected, it ends, once; kept
+// in a ScopedConnection, it ends with its keeper, wherever the keeper was moved.
+TEST_F(EventBusTest, AConnectionEndsItsSubscriptionOnceAndAScopedOneWhereverItWasMoved) {
+    const auto plain = MyAction<>::Bind<&Listener::OnPlain>(&listener);
+    bus.AddEvent(EventType::RUN_ABANDON, plain);  // for the whole run
+    EventConnection connection = bus.AddEvent(EventType::RUN_ABANDON, plain);
+    EXPECT_EQ(EventSystem<>::HandlerCount(EventType::RUN_ABANDON), 2u);
+    connection.Disconnect();
+    connection.Disconnect();
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(EventSystem<>::HandlerCount(EventType::RUN_ABANDON), 1u) << "the other stays";
+
+    std::vector<ScopedConnection> kept;
+    {
+        ScopedConnection scoped = bus.AddEvent(EventType::RUN_ABANDON, plain);
+        kept.push_back(std::move(scoped));
+        kept.reserve(8);  // moves the elements: the subscription goes with them
+    }
+    EXPECT_EQ(EventSystem<>::HandlerCount(EventType::RUN_ABANDON), 2u);
+    ScopedConnection replaced = bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    replaced = std::move(kept.front());  // ends the one it held
+    EXPECT_EQ(EventSystem<float>::HandlerCount(EventType::DYNAMIC_SPEED), 0u);
+    kept.clear();
+    EXPECT_EQ(EventSystem<>::HandlerCount(EventType::RUN_ABANDON), 2u) << "moved from: inert";
+    replaced.Disconnect();
+    EXPECT_EQ(EventSystem<>::HandlerCount(EventType::RUN_ABANDON), 1u);
+}
+
+// A game's end empties the tables; a keeper that goes later has nothing left to end.
+TEST_F(EventBusTest, AScopedConnectionOutlivingItsTableEndsNothing) {
+    ScopedConnection scoped = bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    EventSystem<float>::Clear();
+    EXPECT_NO_THROW(scoped.Disconnect());
+    bus.AddEvent(EventType::DYNAMIC_SPEED, OnFloat());
+    ScopedConnection late = std::move(scoped);
+    late.Disconnect();
+    EXPECT_EQ(EventSystem<float>::HandlerCount(EventType::DYNAMIC_SPEED), 1u);
 }
 
 }  // namespace

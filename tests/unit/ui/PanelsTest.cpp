@@ -535,17 +535,21 @@ TEST_F(PanelsTest, ThePausePanelStopsTheGameUntilCancelled) {
 }
 
 // Exit saves and asks the Android side to quit; the panels' clearing takes the loading
-// screen's progress handler off the bus, the only subscription the game ever removes.
+// screen's progress handler off the bus, and the panels, let go, end all their subscriptions.
 TEST_F(PanelsTest, ExitFromThePausePanelSavesAndClearsTheUI) {
     ToMain();
     Data().SetCoin_Dynamic(77);
     Click("Panel-Main/BG/Button-Pause");
     EXPECT_EQ(EventSystem<float>::HandlerCount(EventType::LOADINGPROGRESS), 1u);
+    EXPECT_EQ(EventSystem<float>::HandlerCount(EventType::RUN_TIMECOUNT), 1u);
+    EXPECT_EQ(EventSystem<int>::HandlerCount(EventType::SELECTCAR), 1u);
     Click("Panel-Main/Panel-Pause/BG/Button-Confirm");
     EXPECT_EQ(AndroidCalls("ADShowQuit"), 1);
     EXPECT_EQ(engine.Prefs().GetInt("Coin_Dynamic", -1), 77);
     EXPECT_FALSE(UISystem::IsInit());
     EXPECT_EQ(EventSystem<float>::HandlerCount(EventType::LOADINGPROGRESS), 0u);
+    EXPECT_EQ(EventSystem<float>::HandlerCount(EventType::RUN_TIMECOUNT), 0u);
+    EXPECT_EQ(EventSystem<int>::HandlerCount(EventType::SELECTCAR), 0u);
     EventManager::Instance()->CallEvent<float>(EventType::LOADINGPROGRESS, 50);
     EXPECT_EQ(SliderAt("Panel-Loading/BG/Slider-Progress"), 0.0f);
     EXPECT_TRUE(Shown("Panel-Main/Panel-Pause")) << "the pause panel stays on screen";
