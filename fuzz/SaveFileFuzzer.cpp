@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr const char* kWritten = "fuzz.written";
+
 // A folder of its own, in memory where there is one: every input is synced to disk twice.
 const fs::path& Folder() {
     static const fs::path folder = [] {
@@ -61,16 +63,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(file, std::ios::binary) << bytes;
 
     std::map<std::string, int> read;
+    bool newer = false;
     {
         FilePreferenceStore store(file);
         read = store.All();
+        newer = store.Status().readOnly;
         Require(problems.size() <= 1, "more than one line about one progress file");
         Require(SomewhereIntact(bytes), "the progress file's bytes are gone");
         for (const auto& [key, value] : read) store.SetInt(key, value);
+        // Setting what is there writes nothing; one key more makes the save happen.
+        store.SetInt(kWritten, 1);
         store.Flush();
     }
+    if (newer) {
+        // A newer game's progress is played with, never written over.
+        Require(ReadAll(file) == bytes, "a newer game's progress was written over");
+        return 0;
+    }
     const std::size_t saidAtFirst = problems.size();
-    const std::map<std::string, int> again = FilePreferenceStore(file).All();
+    std::map<std::string, int> again = FilePreferenceStore(file).All();
+    Require(again.erase(kWritten) == 1, "the save was not written");
+    read.erase(kWritten);
     Require(problems.size() == saidAtFirst, "the saved file does not read back cleanly");
     Require(again == read, "read, saved and read again differs");
     return 0;

@@ -128,6 +128,14 @@ std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
     return engine;
 }
 
+bool SaveAtTheEnd(engine::PreferenceStore& store) {
+    store.Flush();
+    const engine::SaveStatus status = store.Status();
+    if (!status.failing) return true;
+    engine::Log::Problem("the progress of this play was not saved (" + status.reason + ")");
+    return false;
+}
+
 float RunnerSpeed() {
     GameManager* game = GameManager::Existing();
     if (!game || !game->m_characterMgr || !game->m_characterMgr->CharacterPlayer) return 0;

@@ -33,6 +33,10 @@ AssetSearch FindAssets();
 // folders) when the game's data cannot be read.
 std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options);
 
+// Makes the progress durable at the end of a play. False, after a last line saying that the
+// progress of this play was not saved and why, when the store's saves were failing.
+bool SaveAtTheEnd(engine::PreferenceStore& store);
+
 // The runner's speed in metres a second, for the front end's sense of speed: 0 while it is
 // switched off (a panel lies over the main screen) or not made yet.
 float RunnerSpeed();

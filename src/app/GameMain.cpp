@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "app/AppSetup.h"
+#include "app/ExitCode.h"
 #include "engine/Android.h"
 #include "engine/Log.h"
 #include "frontend/AndroidStandIn.h"
@@ -47,7 +48,13 @@ constexpr const char* kUsage =
     "  --fixed-dt SECONDS   every frame lasts exactly SECONDS and nothing waits for the\n"
     "                       display (repeatable automated runs)\n"
     "  --version            print the version\n"
-    "  --help               print this\n";
+    "  --help               print this\n"
+    "\n"
+    "  One game at a time plays a progress folder: a second one says so and ends.\n"
+    "  Exit codes: 0 played and saved; 2 cannot start (a bad option, no display, no game\n"
+    "  data, a progress file that cannot be read: it is left as it is); 3 the progress is\n"
+    "  in use by another tapdash or tapdash-sim (nothing read or written); 4 played, but\n"
+    "  the progress of this play could not be saved.\n";
 
 struct CommandLine {
     sdl::SdlOptions desktop;
@@ -147,6 +154,13 @@ void HangUpLikeTerminate(int) {
     raise(SIGTERM);
 }
 
+// Said on the terminal and, as a player who started the game from a menu sees no terminal, in a
+// message box over the window (where there is none to be shown, the line is enough).
+void Tell(const std::string& problem, SDL_Window* window) {
+    std::cerr << "tapdash: " << problem << "\n";
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "tapdash", problem.c_str(), window);
+}
+
 void SaveOnHangUp() {
     struct sigaction current {};
     if (sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
@@ -185,8 +199,17 @@ int main(int argc, char** argv) {
     SaveOnHangUp();
     std::shared_ptr<engine::PreferenceStore> store = backend->OpenProgressStore(error);
     if (!store) {
+        switch (backend->ProgressRefused()) {
+            case FilePreferenceStore::Refusal::kInUse:
+                Tell(error, backend->WindowHandle());
+                return app::exit_code::kProgressInUse;
+            case FilePreferenceStore::Refusal::kUnreadable:
+                Tell(error, backend->WindowHandle());
+                return app::exit_code::kCannotStart;
+            case FilePreferenceStore::Refusal::kNone: break;
+        }
         std::cerr << "tapdash: " << error << "\n";
-        return 2;
+        return app::exit_code::kCannotStart;
     }
 
     auto android = std::make_shared<frontend::AndroidStandIn>();
@@ -204,7 +227,9 @@ int main(int argc, char** argv) {
         frontend::FrontEnd game(*backend, *engine, *android, std::move(line.game));
         exitCode = game.Run();
     }
-    store->Flush();
+    if (!app::SaveAtTheEnd(*store) && exitCode == app::exit_code::kOk) {
+        exitCode = app::exit_code::kNotSaved;
+    }
     engine.reset();
     engine::Android::SetBridge(nullptr);
     return exitCode;

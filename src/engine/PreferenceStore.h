@@ -5,6 +5,21 @@
 
 namespace engine {
 
+// How saving stands, for whatever tells the player: a line, a notice the front end draws, a
+// banner in the page.
+struct SaveStatus {
+    // The progress was kept by a newer game: it is never written over, and this play is not
+    // kept.
+    bool readOnly = false;
+    // The newest save failed: what changed since the last one that succeeded is only in
+    // memory.
+    bool failing = false;
+    // Why, in a few words, when either holds.
+    std::string reason;
+
+    bool Saving() const { return !readOnly && !failing; }
+};
+
 // The device's key-value store for the player's progress: integers by key.
 class PreferenceStore {
 public:
@@ -18,6 +33,8 @@ public:
     // must not hold up a frame; a later Flush waits for it. By default the same as Flush.
     virtual void StartFlush() { Flush(); }
     virtual std::map<std::string, int> All() const = 0;
+    // Stores that cannot fail (the in-memory one) always save.
+    virtual SaveStatus Status() const { return {}; }
 };
 
 class MemoryPreferenceStore : public PreferenceStore {

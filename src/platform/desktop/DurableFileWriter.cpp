@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -31,13 +32,16 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// The rename is only durable once the folder that holds the names is synced too.
-void SyncDirectory(const fs::path& directory) {
-    const int fd =
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+// A new name (a renamed file, a made folder) is only durable once the folder that holds it is
+// synced too. A file system that cannot sync a folder (EINVAL) keeps its names as it will.
+std::string SyncDirectory(const fs::path& directory) {
+    const fs::path shown = directory.empty() ? fs::path(".") : directory;
+    const int fd = ::open(shown.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Reason("opening folder " + shown.string() + " to sync it");
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    std::string error = synced ? std::string() : Reason("syncing folder " + shown.string());
     ::close(fd);
+    return error;
 }
 
 }  // namespace
@@ -133,17 +137,21 @@ DurableFileWriter::Outcome DurableFileWriter::WriteNow(const fs::path& file,
     // Only a file is ever replaced: never a device, a pipe or a folder a link points at.
     if (exists && !S_ISREG(status.st_mode)) return {false, target->string() + " is not a file"};
 
-    std::error_code ignored;
-    if (target->has_parent_path()) fs::create_directories(target->parent_path(), ignored);
-    fs::path temporary = *target;
-    temporary += ".tmp";
+    if (std::string error = MakeFolders(target->parent_path()); !error.empty()) {
+        return {false, error};
+    }
+    const fs::path temporary = TemporaryFor(*target);
     // Left by a crash, or planted: removing it removes a link itself, never what it names,
     // and the exclusive creation below fails rather than open anything that is there.
     ::unlink(temporary.c_str());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                          exists ? (status.st_mode & 07777) : 0644);
+    // The progress is the player's own: a new file is theirs alone, a replaced one keeps its
+    // permissions but never set-user or set-group bits, whatever a file there had.
+    const mode_t mode = exists ? (status.st_mode & 0777) : 0600;
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return {false, Reason(temporary.string())};
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    // Exactly that mode, whatever the umask takes away.
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
     std::string error = ok ? std::string() : Reason("writing " + temporary.string());
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -157,6 +165,29 @@ DurableFileWriter::Outcome DurableFileWriter::WriteNow(const fs::path& file,
         ::unlink(temporary.c_str());
         return {false, error};
     }
-    SyncDirectory(target->parent_path());
+    if (std::string error = SyncDirectory(target->parent_path()); !error.empty()) {
+        return {false, error};
+    }
     return {};
+}
+
+fs::path DurableFileWriter::TemporaryFor(const fs::path& target) {
+    fs::path temporary = target;
+    temporary += kTemporarySuffix + std::to_string(::getpid());
+    return temporary;
+}
+
+std::string DurableFileWriter::MakeFolders(const fs::path& folder) {
+    if (folder.empty()) return "";
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0) {
+        return S_ISDIR(status.st_mode) ? "" : folder.string() + " is not a folder";
+    }
+    if (folder.has_parent_path() && folder.parent_path() != folder) {
+        if (std::string error = MakeFolders(folder.parent_path()); !error.empty()) return error;
+    }
+    if (::mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
+        return Reason("making folder " + folder.string());
+    }
+    return SyncDirectory(folder.parent_path());
 }

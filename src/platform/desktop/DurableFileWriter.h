@@ -14,10 +14,12 @@
 // still waiting when a newer one comes is dropped, so the newest always wins and the thread
 // never falls behind. Destroying the writer waits for the last contents to be on disk.
 //
-// A write goes to a temporary file beside the target, created fresh (a stale or planted one is
-// removed first, and it is never opened through a link), synced, renamed over the target, and
-// the folder is synced: a crash or a power cut leaves the old contents or the new, never a
-// torn file. A target that is a symbolic link is written through: the link stays, the file it
+// A write goes to a temporary file beside the target, named after the process, created fresh
+// (a stale or planted one is removed first, and it is never opened through a link) with the
+// target's permissions less any set-id bits (0600 for a new file), synced, renamed over the
+// target, and the folder is synced; folders it has to make are synced into theirs. A crash or
+// a power cut leaves the old contents or the new, never a torn file, and a sync that fails
+// fails the write. A target that is a symbolic link is written through: the link stays, the file it
 // names gets the new contents.
 class DurableFileWriter {
 public:
@@ -40,6 +42,12 @@ public:
 
     // The write itself, on the calling thread.
     static Outcome WriteNow(const std::filesystem::path& file, const std::string& contents);
+    // Makes the folder and any missing folder above it, each synced into its parent; why it
+    // could not, or "".
+    static std::string MakeFolders(const std::filesystem::path& folder);
+    // What the temporary files beside `target` are named after: `target` + this + a pid.
+    static constexpr const char* kTemporarySuffix = ".tmp-";
+    static std::filesystem::path TemporaryFor(const std::filesystem::path& target);
     // The file a path names once symbolic links are followed (the path itself when it is
     // not a link or does not exist); nothing for a loop of links.
     static std::optional<std::filesystem::path> FollowLinks(std::filesystem::path path);

@@ -83,7 +83,61 @@ Opened ReadSmallFile(const fs::path& path, std::uintmax_t largest, std::string& 
 
 FilePreferenceStore::FilePreferenceStore(fs::path file)
     : m_file(std::move(file)), m_writer(m_file) {
-    Read();
+    Open();
+}
+
+void FilePreferenceStore::Open() {
+    const std::optional<fs::path> target = DurableFileWriter::FollowLinks(m_file);
+    // Locked beside the file the progress is, so two links to one file share one lock.
+    m_lock = std::make_unique<ProgressLock>(target.value_or(m_file));
+    if (m_lock->Result() == ProgressLock::State::kInUse) {
+        return Refuse(Refusal::kInUse,
+                      "the progress " + m_file.string() +
+                          " is in use by another tapdash game or tapdash-sim; close that one "
+                          "first (this one ends and leaves the progress as it is)");
+    }
+    if (!target) return SetAside(m_file, "is a loop of symbolic links");
+    if (m_lock->Result() == ProgressLock::State::kHeld) RemoveStaleTemporaries(*target);
+    Read(*target);
+}
+
+void FilePreferenceStore::Refuse(Refusal refusal, const std::string& why) {
+    m_refusal = refusal;
+    m_refusalReason = why;
+    m_keepOff = true;
+    m_keepOffReason = why;
+    m_values.clear();
+}
+
+void FilePreferenceStore::RemoveStaleTemporaries(const fs::path& target) const {
+    // Only this process writes now: whatever temporaries are there were cut short by a crash.
+    const std::string name = target.filename().string();
+    const std::string prefix = name + DurableFileWriter::kTemporarySuffix;
+    const std::string older = name + ".tmp";  // what earlier builds named theirs
+    std::error_code error;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string entry = it->path().filename().string();
+        if (entry != older && entry.rfind(prefix, 0) != 0) continue;
+        struct stat status {};
+        // A file or a link (the link itself goes, never what it names); never a folder.
+        if (::lstat(it->path().c_str(), &status) == 0 &&
+            (S_ISREG(status.st_mode) || S_ISLNK(status.st_mode))) {
+            ::unlink(it->path().c_str());
+        }
+    }
+}
+
+engine::SaveStatus FilePreferenceStore::Status() const {
+    engine::SaveStatus status;
+    if (m_keepOff) {
+        status.readOnly = true;
+        status.reason = m_keepOffReason;
+    } else if (m_writeFailed) {
+        status.failing = true;
+        status.reason = m_writeError;
+    }
+    return status;
 }
 
 FilePreferenceStore::~FilePreferenceStore() {
@@ -96,7 +150,10 @@ int FilePreferenceStore::GetInt(const std::string& key, int defaultValue) const 
 }
 
 void FilePreferenceStore::SetInt(const std::string& key, int value) {
-    m_values[key] = value;
+    // Setting what is stored changes nothing to write.
+    auto [it, added] = m_values.try_emplace(key, value);
+    if (!added && it->second == value) return;
+    it->second = value;
     m_dirty = true;
 }
 
@@ -126,6 +183,7 @@ void FilePreferenceStore::NoteWrites() {
         return;
     }
     m_dirty = true;
+    m_writeError = outcome->error;
     if (!m_writeFailed) {
         engine::Log::Problem("cannot save progress to " + m_file.string() + " (" + outcome->error +
                              "); it stays in memory and is tried again at the next save");
@@ -133,27 +191,43 @@ void FilePreferenceStore::NoteWrites() {
     m_writeFailed = true;
 }
 
-void FilePreferenceStore::Read() {
-    const std::optional<fs::path> target = DurableFileWriter::FollowLinks(m_file);
-    if (!target) return SetAside(m_file, "is a loop of symbolic links");
+void FilePreferenceStore::Read(const fs::path& target) {
     std::string text;
     std::string error;
-    switch (ReadSmallFile(*target, kLargestFile, text, error)) {
+    switch (ReadSmallFile(target, kLargestFile, text, error)) {
         case Opened::kMissing:
             return;  // a first start (or a link to a file not made yet)
-        // What cannot be read, or is no file at all, is moved aside by its own name: a link
-        // to a device goes, the device stays.
-        case Opened::kUnreadable: return SetAside(m_file, "cannot be read (" + error + ")");
+        // A file that is there but cannot be read now (permission denied, a failing disk) is
+        // no damage: moving it or saving over it could lose the progress for good.
+        case Opened::kUnreadable:
+            return Refuse(Refusal::kUnreadable, "the progress " + m_file.string() +
+                                                    " cannot be read (" + error +
+                                                    "); it is left as it is");
+        // What is no file at all is moved aside by its own name: a link to a device goes,
+        // the device stays.
         case Opened::kNotAFile: return SetAside(m_file, "is not a regular file");
-        case Opened::kTooLarge: return SetAside(*target, "is larger than 1 MiB");
+        case Opened::kTooLarge: return SetAside(target, "is larger than 1 MiB");
         case Opened::kText: break;
     }
-    if (std::string why = Parse(text); !why.empty()) SetAside(*target, why);
+    if (std::string why = Parse(text); !why.empty()) SetAside(target, why);
 }
 
 std::string FilePreferenceStore::Parse(const std::string& text) {
     std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(text);
     if (!document) return "is damaged";
+    if (document->Newer()) {
+        // What it holds is played with as far as this game understands it; the file stays
+        // for the newer game.
+        m_values = std::move(document->values);
+        m_keepOff = true;
+        m_keepOffReason = "the progress is from a newer version of the game";
+        engine::Log::Problem("progress file " + m_file.string() +
+                             " was saved by a newer version of the game (format " +
+                             std::to_string(document->version) + ", this one knows " +
+                             std::to_string(engine::ProgressDocument::kVersion) +
+                             "); it is left as it is and this play is not saved");
+        return "";
+    }
     if (std::string why = document->Damage(); !why.empty()) return why;
     m_values = std::move(document->values);
     return "";
@@ -176,6 +250,7 @@ void FilePreferenceStore::SetAside(const fs::path& what, const std::string& why)
         return;
     }
     m_keepOff = true;
+    m_keepOffReason = "the damaged progress file could not be moved aside";
     engine::Log::Problem("progress file " + m_file.string() + " " + why +
                          " and cannot be moved aside (" + std::strerror(whyNot) +
                          "); the game starts from a fresh progress and will not save over it");

@@ -72,10 +72,9 @@ std::shared_ptr<engine::PreferenceStore> SdlBackend::OpenProgressStore(std::stri
     std::filesystem::path directory;
     if (m_options.dataDir) {
         directory = *m_options.dataDir;
-        std::error_code made;
-        std::filesystem::create_directories(directory, made);
-        if (made) {
-            error = "cannot use " + directory.string() + " for the progress: " + made.message();
+        // Made so that a first start of a new folder survives a power cut.
+        if (std::string made = DurableFileWriter::MakeFolders(directory); !made.empty()) {
+            error = "cannot use " + directory.string() + " for the progress: " + made;
             return nullptr;
         }
     } else {
@@ -88,7 +87,11 @@ std::shared_ptr<engine::PreferenceStore> SdlBackend::OpenProgressStore(std::stri
         directory = base;
         SDL_free(base);
     }
-    return std::make_shared<FilePreferenceStore>(directory / "progress.json");
+    auto store = std::make_shared<FilePreferenceStore>(directory / "progress.json");
+    m_progressRefused = store->Refused();
+    if (m_progressRefused == FilePreferenceStore::Refusal::kNone) return store;
+    error = store->RefusalReason();
+    return nullptr;
 }
 
 }  // namespace sdl

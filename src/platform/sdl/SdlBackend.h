@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/Backend.h"
+#include "platform/desktop/FilePreferenceStore.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlGamepads.h"
@@ -47,12 +48,20 @@ public:
     void ToggleFullScreen() override { m_window->ToggleFullscreen(); }
     double Now() const override;
     void Sleep(double seconds) override;
+    // Null also when the progress is in use by another game or cannot be read; which of them
+    // ProgressRefused tells (the game ends with an exit code of its own for each).
     std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string& error) override;
+    FilePreferenceStore::Refusal ProgressRefused() const { return m_progressRefused; }
+    // The window, for a message box over it.
+    SDL_Window* WindowHandle() const {
+        return m_window ? SDL_GetWindowFromID(m_window->Id()) : nullptr;
+    }
 
 private:
     explicit SdlBackend(SdlOptions options) : m_options(std::move(options)) {}
 
     SdlOptions m_options;
+    FilePreferenceStore::Refusal m_progressRefused = FilePreferenceStore::Refusal::kNone;
     bool m_sdlStarted = false;
     std::unique_ptr<GameWindow> m_window;
     std::unique_ptr<SdlVideo> m_video;

@@ -72,11 +72,21 @@ void LocalStoragePreferenceStore::Read() {
         engine::Log::Problem("the progress cannot be kept in this browser (" + stored.text +
                              "); the game goes on, and its progress lasts until the page closes");
         m_saveFailureSaid = true;
+        m_saveError = stored.text;
         return;
     }
     if (stored.kind != 'v') return;  // a first visit
     std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(stored.text);
     if (!document) return SetAside(stored.text, "cannot be read");
+    if (document->Newer()) {
+        // Played with as far as this game understands it, and left for the newer game.
+        m_values = std::move(document->values);
+        m_newer = true;
+        engine::Log::Problem("the progress in localStorage \"" + m_storageKey +
+                             "\" was saved by a newer version of the game; it is left as it is "
+                             "and this play is not saved");
+        return;
+    }
     if (std::string why = document->Damage(); !why.empty()) return SetAside(stored.text, why);
     m_values = std::move(document->values);
 }
@@ -92,8 +102,20 @@ void LocalStoragePreferenceStore::SetAside(const std::string& damaged, const std
                          "; starting from a fresh progress");
 }
 
+engine::SaveStatus LocalStoragePreferenceStore::Status() const {
+    engine::SaveStatus status;
+    if (m_newer) {
+        status.readOnly = true;
+        status.reason = "the progress is from a newer version of the game";
+    } else if (m_saveFailureSaid) {
+        status.failing = true;
+        status.reason = m_saveError;
+    }
+    return status;
+}
+
 void LocalStoragePreferenceStore::Flush() {
-    if (!m_dirty) return;
+    if (!m_dirty || m_newer) return;
     const StorageAnswer saved =
         Call("set", m_storageKey, engine::ProgressDocument::Write(m_values));
     if (saved.kind == 'o') {
@@ -101,6 +123,7 @@ void LocalStoragePreferenceStore::Flush() {
         m_saveFailureSaid = false;
         return;
     }
+    m_saveError = saved.text;
     if (!m_saveFailureSaid) {
         engine::Log::Problem("the progress cannot be saved in this browser (" + saved.text +
                              "); it stays in memory and is tried again at the next save");

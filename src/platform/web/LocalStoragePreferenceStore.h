@@ -22,6 +22,9 @@ public:
 
     void SetInt(const std::string& key, int value) override;
     void Flush() override;
+    // Failing while saves fail (storage refused or full), gone once one succeeds; read-only
+    // for a progress kept by a newer game.
+    engine::SaveStatus Status() const override;
 
 private:
     void Read();
@@ -33,4 +36,7 @@ private:
     bool m_dirty = false;
     // A failed save is said once, not at every save after it.
     bool m_saveFailureSaid = false;
+    std::string m_saveError;
+    // Kept by a newer game: never written over.
+    bool m_newer = false;
 };

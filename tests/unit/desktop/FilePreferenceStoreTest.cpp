@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/ProgressDocument.h"
 #include "platform/desktop/FilePreferenceStore.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +25,32 @@ std::string ReadText(const fs::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A value as the file holds it now, read without a store (a store would want the lock).
+int Stored(const fs::path& file, const std::string& key) {
+    const auto document = engine::ProgressDocument::Parse(ReadText(file));
+    if (!document || !document->values.count(key)) return -1;
+    return document->values.at(key);
+}
+
+// Runs `check` (which says what went wrong, or "") without the powers of root: as root, as CI
+// runs, no permission stops a read, so it runs in a child that has become nobody.
+std::string WithoutRoot(const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return check();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(check().empty() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status)) return "the child did not finish";
+    if (WEXITSTATUS(status) == 2) return "the child could not become nobody";
+    return WEXITSTATUS(status) == 0 ? "" : "failed as nobody";
 }
 
 class FilePreferenceStoreTest : public ::testing::Test {
@@ -48,6 +77,13 @@ protected:
         return found;
     }
     std::vector<fs::path> SetAside() const { return SetAside(directory); }
+    int Temporaries() const {
+        int found = 0;
+        for (const auto& entry : fs::directory_iterator(directory)) {
+            found += entry.path().filename().string().rfind("progress.json.tmp", 0) == 0;
+        }
+        return found;
+    }
     void Fresh() {
         fs::remove_all(directory);
         fs::create_directories(directory);
@@ -70,7 +106,7 @@ TEST_F(FilePreferenceStoreTest, ProgressSurvivesARestartAndNoTemporaryFileIsLeft
     FilePreferenceStore again(file);
     EXPECT_EQ(again.GetInt("Coin_Dynamic", 0), 1234);
     EXPECT_EQ(again.GetInt("CurCarNumber", 0), 2);
-    EXPECT_FALSE(fs::exists(directory / "progress.json.tmp"));
+    EXPECT_EQ(Temporaries(), 0);
     EXPECT_TRUE(problems.empty());
 }
 
@@ -94,7 +130,7 @@ TEST_F(FilePreferenceStoreTest, SavesDuringPlayAreWrittenInOrderAndTheLastOneWin
     store.SetInt("Coin_Dynamic", 501);
     store.StartFlush();
     store.Flush();
-    EXPECT_EQ(FilePreferenceStore(file).GetInt("Coin_Dynamic", 0), 501) << "Flush waits";
+    EXPECT_EQ(Stored(file, "Coin_Dynamic"), 501) << "Flush waits";
     EXPECT_TRUE(problems.empty());
 }
 
@@ -115,7 +151,11 @@ TEST_F(FilePreferenceStoreTest, ADamagedFileIsSetAsideAndTheGameStartsFromDefaul
           std::string(R"({"values": {"Coin_Dynamic": -2147483649}})"),
           std::string(R"({"values": {"Coin_Dynamic": null}})"),
           std::string(R"({"values": {"Coin_Dynamic": 900, "CurRunLevel": 3, "x\u001b[2J": true}})"),
-          big}) {
+          // Nested far too deep for any reader that recurses; 200 KB.
+          R"({"values": {"Coin_Dynamic": )" + std::string(100000, '[') + std::string(100000, ']') +
+              "}}",
+          // A value of most of a megabyte, quoted in the line only as far as it is shown.
+          R"({"values": {"Coin_Dynamic": ")" + std::string(900000, 'x') + "\"}}", big}) {
         SCOPED_TRACE(damaged.substr(0, 80));
         Fresh();
         WriteFile(damaged);
@@ -126,9 +166,10 @@ TEST_F(FilePreferenceStoreTest, ADamagedFileIsSetAsideAndTheGameStartsFromDefaul
         EXPECT_EQ(problems[0].find('\x1b'), std::string::npos) << "nothing reaches the terminal";
         ASSERT_EQ(SetAside().size(), 1u);
         EXPECT_EQ(ReadText(SetAside().front()), damaged);
+        EXPECT_LT(problems[0].size(), 400u) << "one short line";
         store.SetInt("Coin_Dynamic", 5);
         store.Flush();
-        EXPECT_EQ(FilePreferenceStore(file).GetInt("Coin_Dynamic", 0), 5);
+        EXPECT_EQ(Stored(file, "Coin_Dynamic"), 5);
         EXPECT_EQ(ReadText(SetAside().front()), damaged) << "the next save left it alone";
     }
 }
@@ -194,7 +235,7 @@ TEST_F(FilePreferenceStoreTest, ASaveFileThatIsALinkIsWrittenThrough) {
     }
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_EQ(FilePreferenceStore(elsewhere / "mine.json").GetInt("Coin_Dynamic", 0), 41);
-    EXPECT_FALSE(fs::exists(elsewhere / "mine.json.tmp"));
+    EXPECT_FALSE(fs::exists(DurableFileWriter::TemporaryFor(elsewhere / "mine.json")));
 
     // A link to a file not made yet makes it.
     fs::remove(elsewhere / "mine.json");
@@ -211,25 +252,29 @@ TEST_F(FilePreferenceStoreTest, ASaveFileThatIsALinkIsWrittenThrough) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
-// The temporary file is made fresh: one left by a crash is replaced, and a link planted in
-// its place is removed, never written through.
+// The temporary file is made fresh: a link planted in its place is removed, never written
+// through, and the temporaries of writes a crash cut short (this build's and older ones) are
+// cleared when the next game takes the progress.
 TEST_F(FilePreferenceStoreTest, TheTemporaryFileIsNeverOpenedThroughALink) {
     const fs::path victim = directory / "victim";
     std::ofstream(victim) << "precious";
-    fs::create_symlink(victim, directory / "progress.json.tmp");
     {
         FilePreferenceStore store(file);
+        fs::create_symlink(victim, DurableFileWriter::TemporaryFor(file));
         store.SetInt("Coin_Dynamic", 7);
         store.Flush();
     }
     EXPECT_EQ(ReadText(victim), "precious");
-    EXPECT_FALSE(fs::exists(fs::symlink_status(directory / "progress.json.tmp")));
-    EXPECT_EQ(FilePreferenceStore(file).GetInt("Coin_Dynamic", 0), 7);
+    EXPECT_EQ(Stored(file, "Coin_Dynamic"), 7);
+    EXPECT_EQ(Temporaries(), 0);
 
     std::ofstream(directory / "progress.json.tmp") << "half a save from a crash";
+    std::ofstream(directory / "progress.json.tmp-1") << "half a save from another crash";
+    fs::create_symlink(victim, directory / "progress.json.tmp-2");
     { FilePreferenceStore(file).SetInt("Coin_Dynamic", 8); }
-    EXPECT_EQ(FilePreferenceStore(file).GetInt("Coin_Dynamic", 0), 8);
-    EXPECT_FALSE(fs::exists(directory / "progress.json.tmp"));
+    EXPECT_EQ(Stored(file, "Coin_Dynamic"), 8);
+    EXPECT_EQ(Temporaries(), 0);
+    EXPECT_EQ(ReadText(victim), "precious");
     EXPECT_TRUE(problems.empty());
 }
 
@@ -246,30 +291,135 @@ TEST_F(FilePreferenceStoreTest, OnlyAFileIsEverReplacedThroughALink) {
 TEST_F(FilePreferenceStoreTest, AFileThatCannotBeWrittenKeepsTheProgressInMemory) {
     FilePreferenceStore store(file);
     // A folder where the temporary file should go blocks the write, even for root.
-    fs::create_directories(directory / "progress.json.tmp" / "x");
+    const fs::path temporary = DurableFileWriter::TemporaryFor(file);
+    fs::create_directories(temporary / "x");
     store.SetInt("Coin_Dynamic", 77);
     store.Flush();
+    EXPECT_TRUE(store.Status().failing);
+    EXPECT_NE(store.Status().reason.find(temporary.string()), std::string::npos);
     store.Flush();
-    fs::remove_all(directory / "progress.json.tmp");
+    fs::remove_all(temporary);
     EXPECT_EQ(problems.size(), 1u) << "said once, not at every save";
     EXPECT_EQ(store.GetInt("Coin_Dynamic", 0), 77);
     store.Flush();
-    EXPECT_EQ(FilePreferenceStore(file).GetInt("Coin_Dynamic", 0), 77) << "written once it can be";
+    EXPECT_EQ(Stored(file, "Coin_Dynamic"), 77) << "written once it can be";
+    EXPECT_TRUE(store.Status().Saving()) << "and said to be saving again";
 }
 
 // A save during play that failed is said at the next save and goes again with it.
 TEST_F(FilePreferenceStoreTest, AFailedSaveDuringPlayIsSaidOnceAndTriedAgain) {
     FilePreferenceStore store(file);
-    fs::create_directories(directory / "progress.json.tmp" / "x");
+    fs::create_directories(DurableFileWriter::TemporaryFor(file) / "x");
     store.SetInt("Coin_Dynamic", 5);
     store.StartFlush();
     store.Flush();
     EXPECT_EQ(problems.size(), 1u);
-    fs::remove_all(directory / "progress.json.tmp");
+    fs::remove_all(DurableFileWriter::TemporaryFor(file));
     store.StartFlush();
     store.Flush();
-    EXPECT_EQ(FilePreferenceStore(file).GetInt("Coin_Dynamic", 0), 5);
+    EXPECT_EQ(Stored(file, "Coin_Dynamic"), 5);
     EXPECT_EQ(problems.size(), 1u);
+}
+
+// Files that are neither damage to set aside nor progress to save over: one that is there but
+// cannot be read now (the game refuses to play with it, so a fresh progress can never replace
+// it), and one a newer game kept (played with, never written). Each gets its one line and
+// keeps every byte.
+TEST_F(FilePreferenceStoreTest, AnUnreadableOrNewerFileIsLeftAsItIs) {
+    const std::string kept = R"({"format": "tapdash-progress", "version": 1, )"
+                             R"("values": {"Coin_Dynamic": 6500}})";
+    const std::string newer = R"({"format": "tapdash-progress", "version": 99, )"
+                              R"("values": {"Coin_Dynamic": 14000, "Later": 1}})";
+    const std::string newerOtherwise = R"({"version": 99, "values": [14000]})";
+    struct Case {
+        const char* name;
+        std::string text;
+        mode_t mode;
+        FilePreferenceStore::Refusal refusal;
+        int coins;   // what the game plays with
+        bool lined;  // the store itself says it (a refusal is said by the program)
+    };
+    const Case cases[] = {
+        {"no permission", kept, 0000, FilePreferenceStore::Refusal::kUnreadable, 0, false},
+        {"version 99", newer, 0644, FilePreferenceStore::Refusal::kNone, 14000, true},
+        {"version 99 laid out otherwise", newerOtherwise, 0644, FilePreferenceStore::Refusal::kNone,
+         0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fresh();
+        WriteFile(c.text);
+        fs::permissions(file, static_cast<fs::perms>(c.mode));
+        const std::string failure = WithoutRoot([&]() -> std::string {
+            {
+                FilePreferenceStore store(file);
+                if (store.Refused() != c.refusal) return "refused otherwise";
+                if (c.refusal != FilePreferenceStore::Refusal::kNone &&
+                    store.RefusalReason().find("cannot be read") == std::string::npos) {
+                    return "the reason does not say why";
+                }
+                if (store.GetInt("Coin_Dynamic", 0) != c.coins) return "played other coins";
+                if (!store.Status().readOnly) return "not said to be read-only";
+                store.SetInt("Coin_Dynamic", 1);
+                store.Flush();
+            }
+            if (problems.size() != (c.lined ? 1u : 0u)) return "not one line";
+            return "";
+        });
+        EXPECT_EQ(failure, "");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadText(file), c.text) << "every byte kept";
+        EXPECT_TRUE(SetAside().empty());
+    }
+}
+
+// While one store has the progress, a second one (another game, another driver, through a
+// link too) is refused: it holds nothing and writes nothing. Once the first goes, the next
+// one plays with what it left.
+TEST_F(FilePreferenceStoreTest, OneStoreAtATimeHasTheProgress) {
+    fs::create_symlink(file.filename(), directory / "link.json");
+    {
+        FilePreferenceStore first(file);
+        first.SetInt("Coin_Dynamic", 300);
+        first.Flush();
+        for (const fs::path& other : {file, directory / "link.json"}) {
+            SCOPED_TRACE(other.string());
+            FilePreferenceStore second(other);
+            EXPECT_EQ(second.Refused(), FilePreferenceStore::Refusal::kInUse);
+            EXPECT_NE(second.RefusalReason().find("in use"), std::string::npos);
+            EXPECT_EQ(second.GetInt("Coin_Dynamic", 0), 0);
+            second.SetInt("Coin_Dynamic", 1);
+            second.Flush();
+        }
+        EXPECT_EQ(Stored(file, "Coin_Dynamic"), 300);
+        first.SetInt("Coin_Dynamic", 301);
+    }
+    FilePreferenceStore next(file);
+    EXPECT_EQ(next.Refused(), FilePreferenceStore::Refusal::kNone);
+    EXPECT_EQ(next.GetInt("Coin_Dynamic", 0), 301);
+    EXPECT_TRUE(problems.empty());
+}
+
+// The progress is the player's own: a new file is 0600 whatever the umask, a replaced one keeps
+// its permissions less any set-id bits, and the folders made for it are there.
+TEST_F(FilePreferenceStoreTest, TheSavedFileHasThePlayersPermissionsOnly) {
+    const fs::path deep = directory / "made" / "for it" / "progress.json";
+    {
+        FilePreferenceStore store(deep);
+        store.SetInt("Coin_Dynamic", 1);
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(deep.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+
+    ASSERT_EQ(::chmod(deep.c_str(), 06754), 0);
+    {
+        FilePreferenceStore store(deep);
+        store.SetInt("Coin_Dynamic", 2);
+    }
+    ASSERT_EQ(::stat(deep.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0754u);
+    EXPECT_EQ(Stored(deep, "Coin_Dynamic"), 2);
 }
 
 }  // namespace
