@@ -42,6 +42,20 @@ bool ParseCount(const std::string& text, long& value) {
     return error == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
+// How many `repeat N` a command starts with: `repeat 2 repeat 3 frame 0.1` holds one more.
+int RepeatsIn(std::string command) {
+    int repeats = 0;
+    while (true) {
+        auto [word, rest] = FirstWord(command);
+        if (word != "repeat") return repeats;
+        auto [countText, repeated] = FirstWord(rest);
+        long count = 0;
+        if (!ParseCount(countText, count) || repeated.empty()) return repeats;
+        ++repeats;
+        command = std::move(repeated);
+    }
+}
+
 // Follows a dotted path ("character.levels.speed", "android.-1.method") into a JSON value.
 const nlohmann::json* Lookup(const nlohmann::json& root, const std::string& path) {
     const nlohmann::json* current = &root;
@@ -110,9 +124,15 @@ bool SimDriver::Run(std::istream& script, const std::function<void()>& afterLine
         if (afterLine) afterLine();
     };
     std::string line;
-    while (std::getline(script, line)) {
+    while (NextLine(script, line)) {
         RunLine(line);
         answered();
+        // Nobody reads the answers any more (a pipe whose reader went): playing on would be
+        // playing blind.
+        if (!m_out) {
+            m_outputClosed = true;
+            return m_failedExpectations == 0;
+        }
     }
     if (m_blockDepth > 0) {
         m_line = m_blockLine;
@@ -120,6 +140,39 @@ bool SimDriver::Run(std::istream& script, const std::function<void()>& afterLine
         answered();
     }
     return m_failedExpectations == 0;
+}
+
+bool SimDriver::NextLine(std::istream& script, std::string& line) {
+    line.clear();
+    std::streambuf& in = *script.rdbuf();
+    bool tooLong = false;
+    bool any = false;
+    for (int c = in.sbumpc(); c != std::char_traits<char>::eof(); c = in.sbumpc()) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < kLongestLine) {
+            line.push_back(static_cast<char>(c));
+        } else {
+            tooLong = true;
+        }
+    }
+    if (!any) {
+        script.setstate(std::ios::eofbit);
+        return false;
+    }
+    if (!tooLong) return true;
+    // Said under the line's own number; it then goes on as a blank line, which counts it.
+    ++m_line;
+    Error("longer than " + std::to_string(kLongestLine) + " bytes; not run");
+    --m_line;
+    line.clear();
+    return true;
+}
+
+void SimDriver::Finish() {
+    if (m_ended) return;
+    m_engine.NotifyApplicationQuit();
+    m_ended = "the application has been closed";
 }
 
 // Names and texts from the script are echoed with their control characters and broken bytes
@@ -223,7 +276,14 @@ void SimDriver::Repeat(const std::string& rest) {
         m_blockLine = m_line;
         m_blockDepth = 1;
         m_blockLines.clear();
+        m_blockTooDeep = m_repeating >= kDeepestRepeat;
         return;
+    }
+    // The whole line is measured before any of it runs: a line that nests too deep runs not
+    // even its outer rounds.
+    if (m_repeating + 1 + RepeatsIn(repeated) > kDeepestRepeat) {
+        return Error("repeat: nested more than " + std::to_string(kDeepestRepeat) +
+                     " deep; not run");
     }
     // A structured binding cannot be captured by clang 14's lambdas.
     const std::string command = repeated;
@@ -233,22 +293,37 @@ void SimDriver::Repeat(const std::string& rest) {
 bool SimDriver::CollectBlockLine(const std::string& command, const std::string& rest,
                                  const std::string& line) {
     if (m_blockDepth == 0) return false;
-    if (command == "repeat" && FirstWord(rest).second.empty()) ++m_blockDepth;
+    if (command == "repeat" && FirstWord(rest).second.empty()) {
+        // Counted on, so that its `end` is found, but no longer kept.
+        if (++m_blockDepth + m_repeating > kDeepestRepeat) m_blockTooDeep = true;
+    }
     if (command == "end" && --m_blockDepth == 0) {
         const std::vector<NumberedLine> lines = std::move(m_blockLines);
+        m_blockLines.clear();
         const int endLine = m_line;
         m_line = m_blockLine;
-        RepeatRounds(m_blockCount, [&] { RunLines(lines); });
+        if (m_blockTooDeep) {
+            m_blockTooDeep = false;
+            Error("repeat: blocks nest more than " + std::to_string(kDeepestRepeat) +
+                  " deep; the block did not run");
+        } else {
+            RepeatRounds(m_blockCount, [&] { RunLines(lines); });
+        }
         m_line = endLine;
         return true;
     }
-    m_blockLines.emplace_back(m_line, line);
+    if (!m_blockTooDeep) m_blockLines.emplace_back(m_line, line);
     return true;
 }
 
 template <class Round>
 void SimDriver::RepeatRounds(long count, Round&& round) {
     const int line = m_line;
+    ++m_repeating;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{m_repeating};
     for (long i = 0; i < count; ++i) {
         const int errorsBefore = m_errors;
         round();

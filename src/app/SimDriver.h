@@ -27,14 +27,25 @@ namespace app {
 // A command that cannot be carried out prints {"error": "..."} on its own line and the
 // script goes on; a failed `expect` also makes the run fail. Once the game has asked to quit
 // (or the script closed it), only state, prefs and expect are carried out.
+//
+// What a script can ask is bounded, so that no script takes the driver's memory or stack: a
+// line longer than kLongestLine is not run, and repeats nest at most kDeepestRepeat deep (each
+// an error line; the script goes on).
 class SimDriver {
 public:
+    static constexpr std::size_t kLongestLine = 64 * 1024;
+    static constexpr int kDeepestRepeat = 64;
+
     SimDriver(engine::Engine& engine, std::ostream& out);
 
     // Runs every line, calling `afterLine` once each has been answered; true when no
-    // expectation failed.
+    // expectation failed. It stops early when the output cannot be written (OutputClosed).
     bool Run(std::istream& script, const std::function<void()>& afterLine = {});
     void RunLine(const std::string& line);
+    // The script is over: unless it closed the game, the game is closed as `close` does, so
+    // that it saves what the script played.
+    void Finish();
+    bool OutputClosed() const { return m_outputClosed; }
     // Told every command just before it runs, each round of a `repeat` included.
     void ObserveCommands(std::function<void(const std::string& command)> observer) {
         m_observer = std::move(observer);
@@ -45,6 +56,9 @@ private:
     // A script line with its number, kept while a `repeat` block is read.
     using NumberedLine = std::pair<int, std::string>;
 
+    // The next line of the script into `line`; false at the end. A line too long to run is
+    // read to its end and reported.
+    bool NextLine(std::istream& script, std::string& line);
     // One line of the script, under the number it already has.
     void Execute(const std::string& line);
     void RunCommand(const std::string& command, const std::string& rest);
@@ -84,6 +98,11 @@ private:
     int m_blockLine = 0;
     int m_blockDepth = 0;
     std::vector<NumberedLine> m_blockLines;
+    // The block being read nests too deeply: it is read to its end, not kept, and not run.
+    bool m_blockTooDeep = false;
+    // How many repeats are running inside each other now.
+    int m_repeating = 0;
+    bool m_outputClosed = false;
     std::function<void(const std::string& command)> m_observer;
     // Why game commands are refused: the application was closed or has ended.
     std::optional<std::string> m_ended;

@@ -1,5 +1,7 @@
 // tapdash-sim: the game without a screen, driven by a script. Tests play whole games with it,
 // bugs are reproduced with it, and anyone can check a change with it.
+#include <signal.h>
+
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <string>
 
 #include "app/AppSetup.h"
+#include "app/ExitCode.h"
 #include "app/SimDriver.h"
 #include "app/SimStory.h"
 #include "engine/Log.h"
@@ -29,7 +32,13 @@ constexpr const char* kUsage =
     "  --prefs FILE      keep the progress in FILE (the desktop game's file format)\n"
     "  --load-frames N   frames the engine takes to load a scene asynchronously (default 0)\n"
     "  --story           tell each state in words (what was pressed, what changed), not JSON\n"
-    "  --version         print the version\n";
+    "  --version         print the version\n"
+    "  At the end of the script (or when nobody reads its output any more) the game is\n"
+    "  closed as by `close`, and saves.\n"
+    "  Exit codes: 0 fine; 1 an expectation failed; 2 cannot start (bad arguments, no game\n"
+    "  data, a progress file that cannot be read: it is left as it is); 3 the progress\n"
+    "  file is in use by another tapdash or tapdash-sim (nothing read or written); 4 the\n"
+    "  progress could not be saved; 5 the output was closed (after the save).\n";
 
 // Runs the script line by line and tells what the driver prints instead of printing it. The
 // story hears each command as the driver runs it, so the rounds of a `repeat` count too.
@@ -39,6 +48,8 @@ bool RunAsStory(app::SimDriver& driver, std::ostringstream& printed, std::istrea
         std::istringstream lines(printed.str());
         printed.str("");
         for (std::string out; std::getline(lines, out);) story.Printed(out);
+        // The driver stops once nobody reads the story.
+        if (!std::cout.flush()) printed.setstate(std::ios::badbit);
     };
     driver.ObserveCommands([&](const std::string& command) {
         tellPrinted();
@@ -56,6 +67,9 @@ void ToStderr(std::string_view line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A reader that goes (`| head -1`) makes writes fail instead of killing the driver before
+    // it saves.
+    ::signal(SIGPIPE, SIG_IGN);
     engine::Log::SetSink(ToStderr);
     engine::Log::SetProblemSink(ToStderr);
     engine::EngineOptions options;
@@ -72,6 +86,13 @@ int main(int argc, char** argv) {
             return 0;
         } else if (argument == "--prefs" && i + 1 < argc) {
             fileStore = std::make_shared<FilePreferenceStore>(argv[++i]);
+            if (fileStore->Refused() != FilePreferenceStore::Refusal::kNone) {
+                std::cerr << "tapdash-sim: " << engine::Utf8::Printable(fileStore->RefusalReason())
+                          << "\n";
+                return fileStore->Refused() == FilePreferenceStore::Refusal::kInUse
+                           ? app::exit_code::kProgressInUse
+                           : app::exit_code::kCannotStart;
+            }
             options.preferences = fileStore;
         } else if (argument == "--story") {
             asStory = true;
@@ -99,6 +120,8 @@ int main(int argc, char** argv) {
     std::ostringstream printed;
     app::SimDriver driver(*engine, asStory ? static_cast<std::ostream&>(printed) : std::cout);
     const bool ok = asStory ? RunAsStory(driver, printed, script) : driver.Run(script);
-    if (fileStore) fileStore->Flush();
-    return ok ? 0 : 1;
+    driver.Finish();
+    if (!app::SaveAtTheEnd(engine->Prefs())) return app::exit_code::kNotSaved;
+    if (driver.OutputClosed()) return app::exit_code::kOutputClosed;
+    return ok ? app::exit_code::kOk : app::exit_code::kExpectationFailed;
 }

@@ -149,4 +149,63 @@ TEST_F(SimDriverTest, AfterEachLineTheAnswersSoFarAreThere) {
     EXPECT_NE(out.str().find("the block has no"), std::string::npos);
 }
 
+// What a script can ask is bounded: each bound is reached (and kept to) in one row. A line or
+// a nesting past its bound gets one error line, nothing of it runs, and the script goes on
+// with the line after it under that line's own number.
+TEST_F(SimDriverTest, EachBoundOfAScriptGetsAnErrorLineAndTheScriptGoesOn) {
+    const auto nestedBlocks = [](int depth) {
+        std::string script;
+        for (int i = 0; i < depth; ++i) script += "repeat 1\n";
+        script += "frame 0.5\n";
+        for (int i = 0; i < depth; ++i) script += "end\n";
+        return script;
+    };
+    const auto nestedOnALine = [](int depth) {
+        std::string line;
+        for (int i = 0; i < depth; ++i) line += "repeat 1 ";
+        return line + "frame 0.5\n";
+    };
+    const std::size_t longest = app::SimDriver::kLongestLine;
+    const int deepest = app::SimDriver::kDeepestRepeat;
+    struct Case {
+        const char* name;
+        std::string script;
+        std::string error;  // "" when it is within the bound and runs
+        int frames;         // the script's frames that ran
+    };
+    const Case cases[] = {
+        {"the longest line", "#" + std::string(longest - 1, 'x') + "\nframe 0.5\n", "", 1},
+        {"a line too long", "frame 0.5 " + std::string(longest, ' ') + "\nframe 0.5\n",
+         "longer than 65536 bytes; not run", 1},
+        {"an endless line without its end", "frame 0.5\n" + std::string(8 * longest, 'x'),
+         "longer than", 1},
+        {"blocks nested as deep as they may", nestedBlocks(deepest) + "frame 0.5\n", "", 2},
+        {"blocks nested too deep", nestedBlocks(deepest + 1) + "frame 0.5\n" + "frame 0.5\n",
+         "repeat: blocks nest more than 64 deep; the block did not run", 2},
+        {"blocks nested a hundred thousand deep", nestedBlocks(100000) + "frame 0.5\n",
+         "blocks nest more than 64 deep", 1},
+        {"repeats on a line as deep as they may", nestedOnALine(deepest) + "frame 0.5\n", "", 2},
+        {"repeats on a line too deep", nestedOnALine(deepest + 1) + "frame 0.5\n",
+         "repeat: nested more than 64 deep; not run", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const nlohmann::json before = Run("state\n").back();
+        const std::vector<nlohmann::json> answers = Run(c.script + "\nstate\n");
+        ASSERT_FALSE(answers.empty());
+        std::size_t errors = 0;
+        for (const nlohmann::json& answer : answers) errors += !ErrorOf(answer).empty();
+        const nlohmann::json after = answers.back();
+        if (c.error.empty()) {
+            EXPECT_EQ(errors, 0u) << answers.front().dump();
+        } else {
+            EXPECT_NE(ErrorOf(answers.front()).find(c.error), std::string::npos)
+                << answers.front().dump();
+            EXPECT_EQ(errors, 1u);
+        }
+        EXPECT_EQ(after["frame"].get<int>() - before["frame"].get<int>(), c.frames)
+            << "what was within the bounds ran, and the script went on";
+    }
+}
+
 }  // namespace
