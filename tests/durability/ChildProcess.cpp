@@ -25,7 +25,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }  // namespace
 
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, bool withErrors) {
     int in[2];
     int out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
@@ -35,12 +35,13 @@ ChildProcess::ChildProcess(const std::vector<std::string>& arguments,
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (withErrors) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
     std::vector<std::string> argv = arguments;
     std::vector<std::string> envp;
     for (char** setting = environ; *setting; ++setting) envp.emplace_back(*setting);
     envp.insert(envp.end(), environment.begin(), environment.end());
-    const int spawned = posix_spawn(&m_pid, argv[0].c_str(), &actions, nullptr,
-                                    Pointers(argv).data(), Pointers(envp).data());
+    const int spawned = posix_spawnp(&m_pid, argv[0].c_str(), &actions, nullptr,
+                                     Pointers(argv).data(), Pointers(envp).data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in[0]);
     ::close(out[1]);
@@ -56,8 +57,8 @@ ChildProcess::~ChildProcess() {
         ::kill(m_pid, SIGKILL);
         Wait(std::chrono::seconds(10));
     }
-    ::close(m_in);
-    ::close(m_out);
+    if (m_in >= 0) ::close(m_in);
+    if (m_out >= 0) ::close(m_out);
 }
 
 void ChildProcess::Write(const std::string& text) {
@@ -68,6 +69,16 @@ void ChildProcess::Write(const std::string& text) {
         if (n < 0) return;  // it ended; what it did is checked by the test
         written += static_cast<std::size_t>(n);
     }
+}
+
+void ChildProcess::CloseInput() {
+    ::close(m_in);
+    m_in = -1;
+}
+
+void ChildProcess::CloseOutput() {
+    ::close(m_out);
+    m_out = -1;
 }
 
 std::optional<std::string> ChildProcess::ReadLine(std::chrono::milliseconds timeout) {

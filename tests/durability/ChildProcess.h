@@ -12,17 +12,23 @@
 class ChildProcess {
 public:
     // `arguments` start with the program; `environment` are VAR=value settings added to ours.
+    // With `withErrors` its standard error comes through ReadLine too.
     ChildProcess(const std::vector<std::string>& arguments,
-                 const std::vector<std::string>& environment = {});
+                 const std::vector<std::string>& environment = {}, bool withErrors = false);
     // Kills the process if it still runs.
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     void Write(const std::string& text);
+    // Its input ends, as a script's does.
+    void CloseInput();
+    // Nobody reads it any more, as when `| head -1` has had its line.
+    void CloseOutput();
     // The next line it printed, or nothing if none came within `timeout` (or it ended).
     std::optional<std::string> ReadLine(std::chrono::milliseconds timeout);
     void Signal(int signal);
+    pid_t Pid() const { return m_pid; }
     // Waits at most `timeout` for the process to end; its wait status, or nothing.
     std::optional<int> Wait(std::chrono::milliseconds timeout);
 
