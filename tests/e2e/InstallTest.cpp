@@ -1,6 +1,6 @@
-// The game as a user installs it: `cmake --install` into a fresh prefix, then the installed
-// programs run with the source tree and the build tree hidden behind empty folders, so what
-// they show can only come from what was installed.
+// The game as a user installs it: `cmake --install` into a fresh prefix (a home folder's
+// ~/.local), then the installed programs run with the source tree and the build tree hidden
+// behind empty folders, so what they show can only come from what was installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -43,7 +43,8 @@ protected:
         fs::create_directories(m_run.File("empty"));
     }
 
-    fs::path Prefix() const { return m_run.File("prefix"); }
+    fs::path Home() const { return m_run.File("home"); }
+    fs::path Prefix() const { return Home() / ".local"; }
 
     // Runs `command` where the source and build trees are empty folders: in a user and mount
     // namespace of its own, so nothing outside this command sees the change.
@@ -65,15 +66,20 @@ protected:
 
 TEST_F(Install, PutsTheProgramsDataAndDesktopFilesInPlace) {
     for (const char* file :
-         {"bin/tapdash", "bin/tapdash-sim", "share/tapdash/Scenes/Scene0.json",
-          "share/tapdash/Resources/Prefabs/UICanvas.json", "share/tapdash/Resources/UI/StartBG.svg",
-          "share/tapdash/Resources/AudioClip/BG.wav",
+         {"bin/tapdash", "bin/tapdash-sim", "share/games/tapdash/Scenes/Scene0.json",
+          "share/games/tapdash/Resources/Prefabs/UICanvas.json",
+          "share/games/tapdash/Resources/UI/StartBG.svg",
+          "share/games/tapdash/Resources/AudioClip/BG.wav",
           "share/applications/org.tapdash.Tapdash.desktop",
           "share/icons/hicolor/scalable/apps/org.tapdash.Tapdash.svg",
-          "share/metainfo/org.tapdash.Tapdash.metainfo.xml"}) {
+          "share/metainfo/org.tapdash.Tapdash.metainfo.xml", "share/man/man6/tapdash.6.gz",
+          "share/man/man6/tapdash-sim.6.gz"}) {
         EXPECT_TRUE(fs::is_regular_file(Prefix() / file)) << file;
     }
-    EXPECT_FALSE(fs::exists(Prefix() / "share/tapdash/java"));
+    // The Java side is a phone's; the games/ programs and Debian's files are the packages'.
+    for (const char* file : {"share/games/tapdash/java", "games", "share/doc", "share/lintian"}) {
+        EXPECT_FALSE(fs::exists(Prefix() / file)) << file;
+    }
 }
 
 TEST_F(Install, TheInstalledGameStartsFromItsOwnDataAlone) {
@@ -84,7 +90,7 @@ TEST_F(Install, TheInstalledGameStartsFromItsOwnDataAlone) {
     const RunResult looked = Hidden("test ! -e " + ShellQuoted(TAPDASH_SOURCE "/assets") + " && " +
                                     Installed(bin / "tapdash", {"--help"}));
     ASSERT_EQ(looked.exitCode, 0) << looked.err;
-    EXPECT_NE(looked.out.find("read from " + (Prefix() / "share/tapdash").string()),
+    EXPECT_NE(looked.out.find("read from " + (Prefix() / "share/games/tapdash").string()),
               std::string::npos)
         << looked.out;
 
@@ -110,13 +116,47 @@ TEST_F(Install, TheInstalledGameStartsFromItsOwnDataAlone) {
 }
 
 TEST_F(Install, TheInstalledGameNamesTheFoldersItSearchedWhenItsDataIsGone) {
-    fs::remove_all(Prefix() / "share/tapdash");
+    fs::remove_all(Prefix() / "share/games/tapdash");
     // A copy of the program outside any build tree, with no data beside it.
     const RunResult result = m_run.Shell(Installed(Prefix() / "bin/tapdash-sim", {}));
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_NE(result.err.find("not found; looked in " + (Prefix() / "share/tapdash").string()),
-              std::string::npos)
+    EXPECT_NE(
+        result.err.find("not found; looked in " + (Prefix() / "share/games/tapdash").string()),
+        std::string::npos)
         << result.err;
+}
+
+// The progress goes to ~/.local/share/tapdash/tapdash, inside the prefix here: removing what
+// the install put there (the files install_manifest.txt lists, then the data folder whole)
+// must leave it.
+TEST_F(Install, RemovingTheInstalledGameKeepsTheProgress) {
+    std::vector<fs::path> installed;
+    for (const auto& entry : fs::recursive_directory_iterator(Prefix())) {
+        if (!entry.is_directory()) installed.push_back(entry.path());
+    }
+    const fs::path script = m_run.Write("tap.txt", ToMainScreen() + "key space\nwait 5\nclose\n");
+    std::vector<std::string> words = {
+        "env", "-u", "TAPDASH_ASSETS", "-u", "XDG_DATA_HOME", "HOME=" + Home().string()};
+    words.insert(words.end(), kDriver.begin(), kDriver.end());
+    words.insert(words.end(), {(Prefix() / "bin/tapdash").string(), "--window", "360x640",
+                               "--fixed-dt", "0.016667", "--script", script.string()});
+    const RunResult played = m_run.Shell(ShellWords(words));
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const fs::path progress = Prefix() / "share/tapdash/tapdash/progress.json";
+    ASSERT_TRUE(fs::is_regular_file(progress));
+
+    // The folder the installed game says it reads its data from, removed whole.
+    const RunResult help = m_run.Shell(Installed(Prefix() / "bin/tapdash", {"--help"}));
+    const std::string said = "the game's data is read from ";
+    const std::size_t from = help.out.find(said);
+    ASSERT_NE(from, std::string::npos) << help.out;
+    const std::size_t start = from + said.size();
+    const fs::path data = help.out.substr(start, help.out.find(".\n", start) - start);
+
+    for (const fs::path& file : installed) fs::remove(file);
+    fs::remove_all(data);
+    EXPECT_TRUE(fs::is_regular_file(progress));
+    EXPECT_FALSE(fs::exists(Prefix() / "bin/tapdash"));
 }
 
 TEST_F(Install, ADataFolderNamedByThePlayerThatHoldsNoGameIsSaidInOneLine) {
