@@ -24,8 +24,8 @@ struct AssetSearch {
 
 // $TAPDASH_ASSETS (folders separated by colons) when it is set: the player's own choice, taken
 // as it is when one of its folders holds the scenes. Otherwise the installed data beside the
-// program (share/tapdash next to its bin folder), then, for a program run from its build tree, the
-// source tree's assets and the ones the build made.
+// program (share/games/tapdash next to its bin or games folder), then, for a program run from
+// its build tree, the source tree's assets and the ones the build made.
 AssetSearch FindAssets();
 
 // Makes the engine, registers the game's behaviours and opens scene 0. Without asset roots in
