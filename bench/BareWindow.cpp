@@ -4,7 +4,10 @@
 //    and presented: the start-up to compare with the game's;
 //  - with --list FILE, the pictures and labels of a frame the game drew (as the probe wrote
 //    them down) are made once at the size they are drawn and drawn every frame: the frame
-//    cost to compare with the game's.
+//    cost to compare with the game's;
+//  - with --idle, the one frame is shown, "ready" is written, and the program only waits for
+//    the window's events until it is closed (or sent SIGTERM): what a still screen costs a
+//    program that does nothing else, to compare with the game paused (bench/still-screen-cpu).
 // bench/startup-and-frame runs it beside the game; see there.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -194,6 +197,8 @@ int main(int argc, char** argv) {
     fs::path assets = TAPDASH_ASSET_DIR;
     fs::path list;
     int frames = 1, width = 450, height = 800;
+    bool idle = false;
+    for (int i = 1; i < argc; ++i) idle = idle || std::string(argv[i]) == "--idle";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--list") list = argv[i + 1];
@@ -237,6 +242,12 @@ int main(int argc, char** argv) {
             for (const Drawn& item : drawn)
                 SDL_RenderCopy(renderer, item.texture, nullptr, &item.target);
             SDL_RenderPresent(renderer);
+        }
+        if (idle) {
+            std::cout << "ready" << std::endl;
+            SDL_Event event;
+            while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
+            }
         }
         for (const Drawn& item : drawn) SDL_DestroyTexture(item.texture);
     }

@@ -57,7 +57,11 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
                     m_engine.NotifyApplicationPause(false);
                 }
                 break;
-            case InputEvent::Kind::FullScreen: m_backend.ToggleFullScreen(); break;
+            case InputEvent::Kind::FullScreen:
+                m_backend.ToggleFullScreen();
+                m_mustPaint = true;
+                break;
+            case InputEvent::Kind::Exposed: m_mustPaint = true; break;
             default: m_input.Handle(event, viewport); break;
         }
         if (m_closed) return;
@@ -70,7 +74,11 @@ void FrontEnd::Draw() {
     // Only what is drawn moves: the pointer's targets stay where the game put them.
     if (m_speedView) m_speedView->ApplyTo(list, m_engine.GetWorld());
     m_input.Focus().AddRingTo(list);
-    m_painter.Draw(list, viewport);
+    // A frame that would show what is on screen already is neither drawn nor presented: a
+    // still screen costs the display nothing.
+    m_painted = m_painter.Prepare(list, viewport) || m_mustPaint;
+    if (m_painted) m_painter.Paint();
+    m_mustPaint = false;
     // From now on a press may reach what this frame shows.
     m_input.Shown(list);
     // What later screens show is made while this one is looked at (once it is on screen).
@@ -80,6 +88,11 @@ void FrontEnd::Draw() {
 }
 
 void FrontEnd::SaveScreenshot(const std::filesystem::path& file) {
+    // What the last frame drew may be gone from the drawing surface once it was presented.
+    if (!m_painted) {
+        m_painter.Paint();
+        m_painted = true;
+    }
     std::string error;
     if (!m_backend.Video().SaveScreenshot(file, error)) {
         ++m_failures;
@@ -129,7 +142,7 @@ bool FrontEnd::RunFrame() {
     }
     const bool screenshotNow = m_options.screenshot && m_frames == m_options.screenshotAfterFrames;
     if (screenshotNow) SaveScreenshot(*m_options.screenshot);
-    m_backend.Video().Present();
+    if (m_painted) m_backend.Video().Present();
     if (screenshotNow && m_options.quitAfterScreenshot) return End();
     if (m_options.automation && m_options.automation->Finished()) return End();
     return true;

@@ -90,6 +90,10 @@ private:
     std::optional<SpeedView> m_speedView;
     std::vector<InputEvent> m_events;
     double m_frameStart = 0;
+    // This frame was drawn (it differs from the last one shown), and the next must be (what
+    // was shown is lost).
+    bool m_painted = false;
+    bool m_mustPaint = true;
     bool m_closed = false;
     bool m_background = false;
     bool m_ended = false;

@@ -29,6 +29,7 @@ struct InputEvent {
         Background,  // the system sends the program to the background (it may end it there)
         Foreground,
         FullScreen,  // the player asks for full screen, or to leave it
+        Exposed,     // what was shown is lost (the window uncovered, resized, restored): draw again
     };
     Kind kind = Kind::Close;
     PointerId pointer;

@@ -72,15 +72,25 @@ PixelRect WorldTarget(const DrawItem& item, const Viewport& viewport) {
 
 }  // namespace
 
-void Painter::Draw(const DrawList& list, const Viewport& viewport) {
+bool Painter::Prepare(const DrawList& list, const Viewport& viewport) {
     m_viewport = viewport;
     m_operations.clear();
     m_list = &list;
     m_askedAhead = false;
     for (m_next = 0; m_next < list.Items().size(); ++m_next) Plan(list.Items()[m_next]);
     m_list = nullptr;
+    m_covered = HideCovered();
+    return !m_paintedAny || m_operations != m_painted || m_viewport.Area() != m_paintedScreen ||
+           m_covered != m_paintedCovered || TexturesMade() != m_paintedTextures;
+}
+
+std::size_t Painter::TexturesMade() const {
+    return m_pictures.TexturesMade() + m_texts.Rasterisations();
+}
+
+void Painter::Paint() {
     const PixelRect screen = m_viewport.Area();
-    if (HideCovered()) {
+    if (m_covered) {
         m_video.BeginCoveredFrame(screen);
     } else {
         m_video.BeginFrame(screen);
@@ -97,6 +107,12 @@ void Painter::Draw(const DrawList& list, const Viewport& viewport) {
                                 operation.target, operation.color);
         }
     }
+    // Kept in the vector's own room: no allocation once the screen has been seen.
+    m_painted.assign(m_operations.begin(), m_operations.end());
+    m_paintedScreen = screen;
+    m_paintedCovered = m_covered;
+    m_paintedTextures = TexturesMade();
+    m_paintedAny = true;
 }
 
 bool Painter::HideCovered() {

@@ -15,14 +15,24 @@ namespace frontend {
 // its plain colour; one not ready yet is left out this frame. A frame with pictures not made
 // yet asks for all of them at once, so a backend can make them side by side. What an opaque picture
 // hides entirely is not drawn at all, and a screen that opaque pictures cover is not cleared first:
-// every pixel drawn over again costs as much as a visible one.
+// every pixel drawn over again costs as much as a visible one. A frame that would draw exactly
+// what the frame painted last did (the same textures at the same places in the same tints)
+// need not be drawn at all: a still screen then costs the display nothing.
 class Painter {
 public:
     Painter(VideoSystem& video, PictureCache& pictures, TextCache& texts)
         : m_video(video), m_pictures(pictures), m_texts(texts) {}
 
-    // Begins the frame and draws the list.
-    void Draw(const DrawList& list, const Viewport& viewport);
+    // Works out what drawing the list takes; true when that differs from the frame painted
+    // last (or no frame has been painted yet, or a texture has been made since).
+    bool Prepare(const DrawList& list, const Viewport& viewport);
+    // Begins the frame and draws what Prepare worked out.
+    void Paint();
+    // Both, whatever was painted before.
+    void Draw(const DrawList& list, const Viewport& viewport) {
+        Prepare(list, viewport);
+        Paint();
+    }
 
     // Where a picture item (a picture, a gauge's whole picture, a world sprite) is drawn in
     // output pixels, in its own proportions when it keeps them; false while those are not
@@ -40,6 +50,7 @@ private:
         double degrees = 0;
         bool opaque = false;  // nothing under its target shows through
         bool hidden = false;
+        bool operator==(const Operation&) const = default;
     };
 
     void Plan(const DrawItem& item);
@@ -54,6 +65,7 @@ private:
     TextureAnswer PictureTexture(const engine::Sprite& picture, const PixelRect& target);
     void AskAhead();
     TextureAnswer LabelTexture(const DrawItem& item);
+    std::size_t TexturesMade() const;
     // Marks what later opaque operations hide; true when they cover the whole screen.
     bool HideCovered();
 
@@ -68,6 +80,15 @@ private:
     std::size_t m_next = 0;
     bool m_askedAhead = false;
     std::vector<PixelRect> m_covers;
+    bool m_covered = false;
+    // What was painted last: its operations, its screen, whether it was covered, and how many
+    // textures the caches had made by then (a backend may reuse a texture's number for a new
+    // picture of a label).
+    std::vector<Operation> m_painted;
+    PixelRect m_paintedScreen;
+    bool m_paintedCovered = false;
+    std::size_t m_paintedTextures = 0;
+    bool m_paintedAny = false;
 };
 
 }  // namespace frontend

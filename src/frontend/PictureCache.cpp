@@ -56,7 +56,10 @@ TextureAnswer PictureCache::Keep(const std::string& key, const TextureAnswer& ma
     Entry& entry = m_textures[key];
     entry.texture = made;
     entry.lastUsed = m_frame;
-    if (made.state == Readiness::Ready) m_bytes += BytesOf(made);
+    if (made.state == Readiness::Ready) {
+        m_bytes += BytesOf(made);
+        ++m_made;
+    }
     return made;
 }
 

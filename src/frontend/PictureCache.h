@@ -39,6 +39,8 @@ public:
     void EndFrame();
 
     std::size_t TextureCount() const { return m_textures.size(); }
+    // How many textures have been made so far.
+    std::size_t TexturesMade() const { return m_made; }
 
 private:
     struct Entry {
@@ -56,6 +58,7 @@ private:
     std::unordered_map<std::string, Entry> m_textures;
     std::int64_t m_frame = 0;
     std::size_t m_bytes = 0;
+    std::size_t m_made = 0;
 };
 
 }  // namespace frontend

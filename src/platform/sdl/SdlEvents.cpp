@@ -49,8 +49,16 @@ void SdlEvents::Translate(const SDL_Event& event, const Window& window,
                 events.push_back(InputEvent::Of(Kind::Close));
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 events.push_back(InputEvent::Of(Kind::FocusLost));
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                       event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                events.push_back(InputEvent::Of(Kind::Exposed));
             }
             return;
+        // The renderer lost its textures' or its surface's contents.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: events.push_back(InputEvent::Of(Kind::Exposed)); return;
         case SDL_APP_WILLENTERBACKGROUND:
         case SDL_APP_DIDENTERBACKGROUND: events.push_back(InputEvent::Of(Kind::Background)); return;
         case SDL_APP_WILLENTERFOREGROUND:

@@ -56,7 +56,8 @@ protected:
         engine::GameObject& button = *engine::GameObject::Create("Button");
         button.SetParent(&ui, false);
         button.AddComponent<engine::RectTransform>().rect = {0, 640, 720, 640};
-        button.AddComponent<engine::Image>().color = engine::Color{0, 128, 0, 255};
+        image = &button.AddComponent<engine::Image>();
+        image->color = engine::Color{0, 128, 0, 255};
         button.AddComponent<engine::Button>().AddListener([this] { ++clicks; });
         lifecycle = &engine::GameObject::Create("Lifecycle")->AddComponent<Lifecycle>();
         receiver = &engine::GameObject::Create("AdEmpty")->AddComponent<AnswerReceiver>();
@@ -98,6 +99,7 @@ protected:
     std::optional<frontend::FrontEnd> front;
     Lifecycle* lifecycle = nullptr;
     AnswerReceiver* receiver = nullptr;
+    engine::Image* image = nullptr;
     int clicks = 0;
 };
 
@@ -160,6 +162,39 @@ TEST_F(FrontEndTest, TheFocusedButtonIsDrawnWithARingAroundIt) {
     Tap(10, 10);
     EXPECT_TRUE(game.RunFrame());
     EXPECT_EQ(backend.Recorded().Frame().size(), 1u) << "a pointer takes the ring away";
+}
+
+TEST_F(FrontEndTest, AFrameThatWouldShowWhatIsOnScreenIsNeitherDrawnNorPresented) {
+    frontend::FrontEndOptions options;
+    options.screenshot = "still.png";
+    options.screenshotAfterFrames = 4;
+    frontend::FrontEnd& game = Start(std::move(options));
+    const null::NullVideo& video = backend.Recorded();
+    for (int frame = 0; frame < 3; ++frame) game.RunFrame();
+    EXPECT_EQ(video.Presented(), 1) << "the screen does not change";
+
+    game.RunFrame();
+    EXPECT_EQ(video.Presented(), 2) << "a screenshot is taken of a drawn frame";
+    ASSERT_EQ(video.Frame().size(), 1u);
+
+    image->color = engine::Color{0, 100, 0, 255};
+    game.RunFrame();
+    EXPECT_EQ(video.Presented(), 3) << "a tint changed";
+    game.RunFrame();
+    EXPECT_EQ(video.Presented(), 3);
+
+    for (const Kind lost : {Kind::Exposed, Kind::FullScreen}) {
+        backend.Push(InputEvent::Of(lost));
+        const int before = video.Presented();
+        game.RunFrame();
+        EXPECT_EQ(video.Presented(), before + 1) << "what was shown is lost: it is drawn again";
+        game.RunFrame();
+        EXPECT_EQ(video.Presented(), before + 1);
+    }
+
+    backend.Recorded().SetOutputSize(400, 640);
+    game.RunFrame();
+    EXPECT_EQ(video.Presented(), 6) << "the window's size changed";
 }
 
 TEST_F(FrontEndTest, AnAdvertisementCoversTheGameAndPaysOnlyWhenWatchedToTheEnd) {

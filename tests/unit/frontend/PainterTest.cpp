@@ -225,3 +225,28 @@ TEST_F(PainterTest, TheWorldIsDrawnThroughItsCamera) {
 }
 
 }  // namespace
+
+TEST_F(PainterTest, AFrameIsToldChangedOnlyWhenItWouldDrawSomethingElse) {
+    auto& image = Child("Picture", {0, 0, 720, 640}).AddComponent<engine::Image>();
+    image.sprite = Picture("UI/BG");
+    auto& text = Child("Label", {100, 100, 400, 100}).AddComponent<engine::Text>();
+    text.SetText("金币");
+    const auto changed = [this] {
+        const bool differs =
+            painter.Prepare(frontend::SceneCollector::Collect(engine.GetWorld()), viewport);
+        if (differs) painter.Paint();
+        pictures.EndFrame();
+        texts.EndFrame();
+        return differs;
+    };
+    EXPECT_TRUE(changed()) << "nothing painted yet";
+    EXPECT_FALSE(changed());
+    text.SetText("金币 1");
+    EXPECT_TRUE(changed()) << "a label made anew, wherever its texture's number";
+    EXPECT_FALSE(changed());
+    image.color = engine::Color{255, 255, 255, 200};
+    EXPECT_TRUE(changed()) << "a tint";
+    viewport = frontend::Viewport::Fit(720, 1300);
+    EXPECT_TRUE(changed()) << "the screen moved";
+    EXPECT_FALSE(changed());
+}
