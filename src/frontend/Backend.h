@@ -20,7 +20,8 @@ public:
     virtual ~Backend() = default;
 
     virtual VideoSystem& Video() = 0;
-    // Null when there is no sound (no device, or muted): the game plays silently.
+    // Null when there is no sound (no device, or muted): the game plays silently. Asked for
+    // from the second frame on, so a backend may open its device only then.
     virtual AudioSystem* Audio() = 0;
 
     // Appends what happened since the last call.

@@ -22,7 +22,6 @@ FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& and
       m_overlay(android),
       m_screen(engine.GetWorld(), m_overlay),
       m_input(m_screen) {
-    if (AudioSystem* audio = backend.Audio()) m_sound.emplace(*audio);
     if (m_options.runnerSpeed) m_speedView.emplace(m_pictures, m_options.runnerSpeed);
     m_pacer.Start(backend.Now());
 }
@@ -127,12 +126,17 @@ bool FrontEnd::RunFrame() {
     // advertisement plays.
     m_android.Advance(seconds);
     if (m_engine.QuitRequested()) return End();
-    // The first frame is shown before any sound is loaded: the player sees the game as soon
-    // as it can be seen, and hears it a frame later.
-    if (m_sound && m_frames > 0) {
-        // An ad break is the advertisement's alone: the game's music and sounds are silent.
-        m_sound->SetSilenced(m_android.FullScreenShown());
-        m_sound->Sync(m_engine.GetWorld());
+    // The first frame is shown before the sound is opened or any of it loaded: the player sees
+    // the game as soon as it can be seen, and hears it a frame later.
+    if (m_frames > 0) {
+        if (!m_sound) {
+            if (AudioSystem* audio = m_backend.Audio()) m_sound.emplace(*audio);
+        }
+        if (m_sound) {
+            // An ad break is the advertisement's alone: the game's music and sounds are silent.
+            m_sound->SetSilenced(m_android.FullScreenShown());
+            m_sound->Sync(m_engine.GetWorld());
+        }
     }
 
     Draw();

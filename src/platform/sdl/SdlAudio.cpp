@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <semaphore>
+#include <thread>
 
 #include "engine/Log.h"
 
@@ -24,6 +26,14 @@ int MixerVolume(float volume) {
 // found loaded, or loaded once and kept, and the game needs no link to it).
 void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
+// Held while a device is being closed, so that a device opened later (a test's second game)
+// waits for the old one to be gone. Never destroyed: the closing thread may still hold it
+// when the process ends.
+std::binary_semaphore& Closing() {
+    static auto* closing = new std::binary_semaphore(1);
+    return *closing;
+}
+
 void QuietAlsa() {
     void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
     if (!alsa) return;
@@ -35,6 +45,8 @@ void QuietAlsa() {
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::Open() {
+    Closing().acquire();
+    Closing().release();
     QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Problem(std::string("no sound: the audio system cannot start (") +
@@ -53,13 +65,20 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
     return std::unique_ptr<SdlAudio>(new SdlAudio());
 }
 
+// Closing the device waits for its thread to finish the buffer it is playing and for the
+// sound server to let go, tens of milliseconds at the very end of the game: the player has
+// asked to leave and the progress is saved. The sound stops at once; the closing is left
+// to a thread the exit does not wait for (the process's end stops it where it is).
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
-    for (auto& [file, chunk] : m_chunks) {
-        if (chunk) Mix_FreeChunk(chunk);
-    }
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    Closing().acquire();
+    std::thread([chunks = std::move(m_chunks)] {
+        Mix_CloseAudio();
+        for (const auto& [file, chunk] : chunks) {
+            if (chunk) Mix_FreeChunk(chunk);
+        }
+        Closing().release();
+    }).detach();
 }
 
 int SdlAudio::ChannelCount() const {

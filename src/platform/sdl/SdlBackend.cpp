@@ -31,17 +31,32 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     }
     backend->m_video = std::make_unique<SdlVideo>(backend->m_window->Renderer(),
                                                   backend->m_window.get(), std::move(font));
-    if (!options.mute) backend->m_audio = SdlAudio::Open();
     backend->m_pads = std::make_unique<SdlGamepads>();
     return backend;
 }
 
 SdlBackend::~SdlBackend() {
     m_pads.reset();
+    // The sound device is closed on a thread of its own, which the exit does not wait for:
+    // SDL's own ending would close it here, waiting for it (and would race that thread).
+    const bool soundClosing = m_audio != nullptr;
     m_audio.reset();
     m_video.reset();
     m_window.reset();
-    if (m_sdlStarted) SDL_Quit();
+    if (!m_sdlStarted) return;
+    if (soundClosing) {
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    } else {
+        SDL_Quit();
+    }
+}
+
+frontend::AudioSystem* SdlBackend::Audio() {
+    if (!m_audioOpened && !m_options.mute) {
+        m_audioOpened = true;
+        m_audio = SdlAudio::Open();
+    }
+    return m_audio.get();
 }
 
 void SdlBackend::PollEvents(std::vector<frontend::InputEvent>& events) {

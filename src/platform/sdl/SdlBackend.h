@@ -43,7 +43,9 @@ public:
     void SetIcon(const std::filesystem::path& svgFile) { m_icon = svgFile; }
 
     frontend::VideoSystem& Video() override { return *m_video; }
-    frontend::AudioSystem* Audio() override { return m_audio.get(); }
+    // Opened when first asked for: opening the device and the mixer would delay the first
+    // frame.
+    frontend::AudioSystem* Audio() override;
     void PollEvents(std::vector<frontend::InputEvent>& events) override;
     void ToggleFullScreen() override { m_window->ToggleFullscreen(); }
     double Now() const override;
@@ -67,6 +69,7 @@ private:
     std::unique_ptr<SdlVideo> m_video;
     std::unique_ptr<SdlAudio> m_audio;
     std::unique_ptr<SdlGamepads> m_pads;
+    bool m_audioOpened = false;
     std::optional<std::filesystem::path> m_icon;
     int m_polls = 0;
 };
