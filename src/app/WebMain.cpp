@@ -22,6 +22,7 @@
 #include "frontend/AndroidStandIn.h"
 #include "frontend/Automation.h"
 #include "frontend/FrontEnd.h"
+#include "frontend/InputBindings.h"
 #include "platform/web/WebBackend.h"
 
 namespace {
@@ -123,11 +124,17 @@ EMSCRIPTEN_KEEPALIVE void tapdash_pointer(int phase, int device, int id, float x
                              static_cast<web::WebBackend::PointerDevice>(device), id, x, y);
 }
 
-// action: 0 Primary, 1 Back.
+// Which key and gamepad control means which action, as JSON: the page maps the browser's
+// events with the same table the desktop uses (frontend/InputBindings).
+EMSCRIPTEN_KEEPALIVE const char* tapdash_bindings() {
+    static const std::string text = frontend::InputBindings::Json();
+    return text.c_str();
+}
+
+// action: an engine::InputAction by its number, as the bindings give it.
 EMSCRIPTEN_KEEPALIVE void tapdash_action(int down, int action) {
-    if (!g_game) return;
-    g_game->backend->Action(down != 0,
-                            action == 1 ? engine::InputAction::Back : engine::InputAction::Primary);
+    if (!g_game || action < 0 || action > static_cast<int>(engine::InputAction::Right)) return;
+    g_game->backend->Action(down != 0, static_cast<engine::InputAction>(action));
 }
 
 EMSCRIPTEN_KEEPALIVE void tapdash_focus_lost() {

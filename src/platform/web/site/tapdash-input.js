@@ -1,19 +1,26 @@
-// TapdashInput: the player's touches, mouse and keys on the page, handed to the game as the
-// desktop's are. Pointer events serve touch, mouse and pen alike, each finger with its own
-// pointerId, so two fingers tapping together are two taps. Space and Enter are the primary
-// action (the speed button), Esc is back, as on the desktop. The browser's own gestures
-// (scrolling, zooming, the long-press menu) never see a touch on the game.
+// TapdashInput: the player's touches, mouse, keys and gamepads on the page, handed to the game
+// as the desktop's are. Pointer events serve touch, mouse and pen alike, each finger with its
+// own pointerId, so two fingers tapping together are two taps. Which key and gamepad control
+// means which action is the game's own table (the same as the desktop's), received from the
+// game: Space and Enter press (the focused button, else the speed button), Esc is back, Tab
+// and the arrows move the focus; a gamepad in the standard layout is read every animation
+// frame through the Gamepad API. The browser's own gestures (scrolling, zooming, the
+// long-press menu) never see a touch on the game.
 //
-// `game` receives what happened: pointer(phase, device, id, x, y) with phase 0 down, 1 move,
-// 2 up, 3 cancelled, device 0 mouse, 1 finger, 2 pen, and x, y in the canvas's pixels;
-// action(down, which) with 0 primary, 1 back; focusLost(); gesture() on every touch or key,
-// which is what lets the page sound.
+// `bindings` is that table: {keys: [{key, shift, action}], pads: [{button, axis, sign,
+// action}], stickPressed, stickReleased}. `game` receives what happened: pointer(phase,
+// device, id, x, y) with phase 0 down, 1 move, 2 up, 3 cancelled, device 0 mouse, 1 finger,
+// 2 pen, and x, y in the canvas's pixels; action(down, which) with the action's number from
+// the table; focusLost(); gesture() on every touch or key, which is what lets the page sound.
 "use strict";
 
 class TapdashInput {
-  constructor(canvas, game) {
+  constructor(canvas, game, bindings) {
     this.canvas = canvas;
     this.game = game;
+    this.bindings = bindings;
+    // Per gamepad, which of the table's rows are held now.
+    this.padsHeld = new Map();
     // The pointers pressed on the game, whose moves and release count.
     this.down = new Set();
     this.stopped = false;
@@ -37,6 +44,69 @@ class TapdashInput {
     for (const name of ["pointerdown", "pointerup", "touchend", "click", "keydown"]) {
       window.addEventListener(name, () => game.gesture(), { capture: true, passive: true });
     }
+    // Gamepads are read, not heard: once one is connected, every animation frame.
+    this.polling = false;
+    window.addEventListener("gamepadconnected", () => this.startPolling());
+    window.addEventListener("gamepaddisconnected", (event) => this.padGone(event.gamepad.index));
+  }
+
+  startPolling() {
+    if (this.polling || !navigator.getGamepads) return;
+    this.polling = true;
+    const poll = () => {
+      if (this.stopped) return;
+      this.pollPads();
+      requestAnimationFrame(poll);
+    };
+    requestAnimationFrame(poll);
+  }
+
+  // A stick or trigger counts as pressed past one share of its travel and let go below a
+  // smaller one, so one resting near the line does not flicker.
+  static padValue(pad, row) {
+    if (row.button >= 0) {
+      const button = pad.buttons[row.button];
+      return button ? Math.max(button.value, button.pressed ? 1 : 0) : 0;
+    }
+    const value = pad.axes[row.axis];
+    return value === undefined ? 0 : value * row.sign;
+  }
+
+  pollPads() {
+    for (const pad of navigator.getGamepads()) {
+      if (!pad || !pad.connected) continue;
+      if (!this.padsHeld.has(pad.index)) this.padsHeld.set(pad.index, new Set());
+      const held = this.padsHeld.get(pad.index);
+      this.bindings.pads.forEach((row, number) => {
+        const value = TapdashInput.padValue(pad, row);
+        if (!held.has(number) && value > this.bindings.stickPressed) {
+          held.add(number);
+          this.game.action(true, row.action);
+        } else if (held.has(number) && value < this.bindings.stickReleased) {
+          held.delete(number);
+          this.game.action(false, row.action);
+        }
+      });
+    }
+  }
+
+  // A gamepad unplugged lets go of whatever it held.
+  padGone(index) {
+    const held = this.padsHeld.get(index);
+    if (!held || this.stopped) return;
+    for (const number of held) this.game.action(false, this.bindings.pads[number].action);
+    this.padsHeld.delete(index);
+  }
+
+  // The table's action for a key: a row for Shift first when Shift is held.
+  actionOfKey(event) {
+    let plain = -1;
+    for (const row of this.bindings.keys) {
+      if (row.key !== event.key) continue;
+      if (row.shift === event.shiftKey) return row.action;
+      if (!row.shift) plain = row.action;
+    }
+    return plain;
   }
 
   // The game has ended: nothing goes to it any more.
@@ -77,11 +147,11 @@ class TapdashInput {
 
   key(event, down) {
     if (this.stopped) return;
-    let action = -1;
-    if (event.code === "Space" || event.key === " " || event.key === "Enter") action = 0;
-    if (event.key === "Escape") action = 1;
-    if (action < 0 || event.ctrlKey || event.altKey || event.metaKey) return;
-    // Space would scroll a page that embeds the game, Enter press a focused button.
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
+    const action = this.actionOfKey(event);
+    if (action < 0) return;
+    // Space would scroll a page that embeds the game, Enter press a focused button, Tab move
+    // the page's own focus, the arrows scroll.
     event.preventDefault();
     if (down && event.repeat) return;
     this.game.action(down, action);

@@ -84,7 +84,16 @@
     const again = document.createElement("button");
     again.type = "button";
     again.textContent = "再玩一次";
-    again.addEventListener("click", function () { location.reload(); });
+    // The button appears where the finger (or the key) that ended the game still is: the click
+    // that follows that very press must not start a new game. It plays again only after a
+    // press of its own began on it.
+    let pressed = false;
+    const press = function () { pressed = true; };
+    again.addEventListener("pointerdown", press);
+    again.addEventListener("keydown", function (event) {
+      if (event.key === "Enter" || event.key === " ") press();
+    });
+    again.addEventListener("click", function () { if (pressed) location.reload(); });
     ended.append(title, again);
     document.body.append(ended);
     canvas.style.visibility = "hidden";
@@ -104,12 +113,13 @@
       return { x: box.left + answer.x * across, y: box.top + answer.y * down,
                width: answer.w * across, height: answer.h * down };
     };
+    const bindings = JSON.parse(game.UTF8ToString(game._tapdash_bindings()));
     const input = new TapdashInput(canvas, {
       pointer: function (phase, device, id, x, y) { game._tapdash_pointer(phase, device, id, x, y); },
       action: function (down, which) { game._tapdash_action(down ? 1 : 0, which); },
       focusLost: function () { game._tapdash_focus_lost(); },
       gesture: function () { if (sound) sound.unlock(); },
-    });
+    }, bindings);
     // A hidden page is a phone's application in the background: it is silent, and the game
     // goes to the background (it saves there: a hidden page may be killed without another
     // word). Shown again, both come back.

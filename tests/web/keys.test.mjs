@@ -1,0 +1,108 @@
+// The game without a pointer in the browser: the keys the page hands over through the game's
+// own table of bindings (the desktop's), a whole game played by them; and the ended screen's
+// button, which appears under the finger that ended the game, ignoring that finger's click.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+  gameState, openGame, openOrigin, openPage, progressDocument, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForState,
+} from "./harness.mjs";
+
+let site;
+before(async () => { site = await startBrowser(); });
+after(async () => { await site.close(); });
+
+const MAIN = "UICanvas/Panel-Main/BG/";
+const UPGRADE = "UICanvas/Panel-Main/Panel-Upgrade/BG/";
+const CAR = "UICanvas/Panel-Main/Panel-Car/BG/";
+
+// A new player with 14000 coins, on the start screen.
+async function richGame() {
+  const page = await openOrigin(await openPage(await site.newPlayer()), site.url);
+  await page.evaluate((key, text) => localStorage.setItem(key, text), PROGRESS_KEY,
+                      progressDocument({ Coin_Dynamic: 14000 }));
+  return openGame(page, site.url);
+}
+
+// A key pressed and let go, then the focus (or whatever `test` waits for) as the game has it.
+async function press(page, key, test) {
+  await page.keyboard.press(key);
+  if (test) await waitForState(page, test);
+}
+async function focusAfter(page, key, path) {
+  await page.keyboard.press(key);
+  await waitForState(page, new Function("state", `return state.focus === ${JSON.stringify(path)};`));
+}
+
+test("a whole game by keys: start, an upgrade, a car and a challenge won", async () => {
+  const page = await richGame();
+  await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-StartGame");
+  await press(page, "Enter", (state) => state.panels.join() === "MAIN");
+  assert.equal((await gameState(page)).focus, null, "a new screen starts without a focus");
+
+  await focusAfter(page, "Tab", MAIN + "Button-RemainCoin");
+  await focusAfter(page, "ArrowDown", MAIN + "Button-Upgrade");
+  await press(page, "Enter", (state) => state.panels.join() === "MAIN,UPGRADE");
+  await focusAfter(page, "Tab", UPGRADE + "Empty-Speed/Button-ConsumeCoin");
+  await press(page, "Enter", (state) => state.character.levels.speed === 2);
+  await press(page, "Escape", (state) => state.panels.join() === "MAIN");
+
+  await focusAfter(page, "Tab", MAIN + "Button-RemainCoin");
+  await focusAfter(page, "ArrowDown", MAIN + "Button-Upgrade");
+  await focusAfter(page, "ArrowRight", MAIN + "Button-Car");
+  await press(page, " ", (state) => state.panels.join() === "MAIN,CAR");
+  await focusAfter(page, "Tab", CAR + "Empty-Car1/Button-Buy");
+  await press(page, "Enter", (state) => state.character.car === 1);
+  await press(page, "Escape", (state) => state.panels.join() === "MAIN");
+
+  // Shift+Tab walks back from the coins to the last button of the screen and on to the run.
+  await focusAfter(page, "Tab", MAIN + "Button-RemainCoin");
+  await focusAfter(page, "Tab", MAIN + "Button-Pause");
+  await focusAfter(page, "Tab", MAIN + "Button-Run");
+  await press(page, "Enter", (state) => state.panels.join() === "MAIN,MESSAGE");
+  await focusAfter(page, "Tab", "UICanvas/Panel-Message/BG/Button-Confirm");
+  await press(page, "Enter", (state) => state.sceneType === "RUN");
+  // Nothing is focused on the run screen: Space taps for speed until the challenge is won.
+  const won = async () => (await gameState(page)).panels.join() === "RUN,MESSAGE";
+  for (let i = 0; i < 400 && !(await won()); ++i) await page.keyboard.press(" ");
+  await waitForState(page, (state) => state.character.runLevel === 1);
+  await focusAfter(page, "Tab", "UICanvas/Panel-Message/BG/Button-Confirm");
+  await press(page, "Enter", (state) => state.panels.join() === "MAIN");
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("Shift+Tab walks back and a touch takes the focus away", async () => {
+  const page = await richGame();
+  await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-StartGame");
+  await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-ExitGame");
+  await page.keyboard.down("Shift");
+  await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-StartGame");
+  await page.keyboard.up("Shift");
+  await startPlaying(page);
+  assert.equal((await gameState(page)).focus, null);
+  assert.deepEqual(page.record.errors, []);
+});
+
+// Pause → 退出游戏: the page shows 再玩一次 just where the finger was, and the browser's click
+// that ends that very tap may arrive after it has appeared. It must not start a new game.
+test("再玩一次 ignores the click of the tap that ended the game and plays on a tap of its own", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  await startPlaying(page);
+  await tap(page, MAIN + "Button-Pause");
+  await waitForState(page, (state) => state.panels.includes("PAUSE"));
+  await tap(page, "UICanvas/Panel-Main/Panel-Pause/BG/Button-Confirm");
+  await page.waitForFunction(() => window.tapdash.ended);
+  // The tap's click, arriving late, lands on the button now under the finger.
+  const { x, y } = await page.$eval("#ended button", (button) => {
+    const box = button.getBoundingClientRect();
+    const cx = box.x + box.width / 2, cy = box.y + box.height / 2;
+    button.dispatchEvent(new MouseEvent("click", { bubbles: true, clientX: cx, clientY: cy }));
+    return { x: cx, y: cy };
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  assert.equal(await page.evaluate(() => window.tapdash.ended), true, "still the ended screen");
+
+  await Promise.all([page.waitForNavigation(), page.touchscreen.tap(x, y)]);
+  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  assert.deepEqual(page.record.errors, []);
+});
