@@ -77,15 +77,27 @@ std::map<std::string, fs::path> PicturesByHash(const fs::path& assets) {
     return pictures;
 }
 
-SDL_Texture* Picture(SDL_Renderer* renderer, const fs::path& file, int width, int height) {
+// A texture in the pixel format the game's was made in (0: as SDL makes it from the surface).
+SDL_Texture* TextureOf(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 format) {
+    if (format != 0 && surface->format->format != format) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0)) {
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+}
+
+SDL_Texture* Picture(SDL_Renderer* renderer, const fs::path& file, int width, int height,
+                     Uint32 format = 0) {
     SDL_RWops* source = SDL_RWFromFile(file.c_str(), "rb");
     if (!source) return nullptr;
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(source, width, height);
     SDL_RWclose(source);
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    return texture;
+    return TextureOf(renderer, surface, format);
 }
 
 class Fonts {
@@ -108,25 +120,29 @@ private:
     std::map<std::pair<int, bool>, TTF_Font*> m_open;
 };
 
-SDL_Texture* Label(SDL_Renderer* renderer, TTF_Font* font, const std::string& text) {
+SDL_Texture* Label(SDL_Renderer* renderer, TTF_Font* font, const std::string& text,
+                   Uint32 format = 0) {
     if (!font || text.empty()) return nullptr;
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return nullptr;
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    SDL_FreeSurface(surface);
-    return texture;
+    return TextureOf(renderer, surface, format);
 }
 
 // One texture drawn, made the way the game's was but at the size it is drawn.
 struct Drawn {
     SDL_Texture* texture = nullptr;
     SDL_Rect target{};
+    bool cut = false;  // drawn from `source`, a part of the texture
+    SDL_Rect source{};
+    double degrees = 0;  // turned about its centre
     Uint8 alpha = 255, r = 255, g = 255, b = 255;
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
 };
 
-// The probe's lines: KIND SIZE BOLD TW TH SX SY SW SH DX DY DW DH ALPHA R G B BLEND \t WHAT.
+// The probe's lines: KIND SIZE BOLD TW TH SX SY SW SH DX DY DW DH ALPHA R G B BLEND FORMAT
+// DEGREES \t WHAT. Each texture is made in the game's pixel format, and drawn from the same part of
+// it as the game's.
 std::vector<Drawn> LoadList(SDL_Renderer* renderer, const fs::path& list, const fs::path& assets,
                             Fonts& fonts) {
     const std::map<std::string, fs::path> pictures = PicturesByHash(assets);
@@ -139,24 +155,33 @@ std::vector<Drawn> LoadList(SDL_Renderer* renderer, const fs::path& list, const 
         std::string kind;
         int size = 0, bold = 0, tw = 0, th = 0, blend = 0;
         int alpha = 255, r = 255, g = 255, b = 255;
+        Uint32 format = 0;
+        double degrees = 0;
         SDL_Rect source{}, target{};
         fields >> kind;
         if (kind != "picture" && kind != "label" && kind != "other") continue;
         fields >> size >> bold >> tw >> th >> source.x >> source.y >> source.w >> source.h >>
-            target.x >> target.y >> target.w >> target.h >> alpha >> r >> g >> b >> blend;
+            target.x >> target.y >> target.w >> target.h >> alpha >> r >> g >> b >> blend >> format;
         Drawn item;
         item.target = target;
+        item.degrees = degrees;
+        // A part of a picture (the road's bands going by) is cut from one of the same size.
+        item.cut = kind == "picture" &&
+                   (source.x != 0 || source.y != 0 || source.w != tw || source.h != th);
+        item.source = source;
         item.alpha = static_cast<Uint8>(alpha);
         item.r = static_cast<Uint8>(r);
         item.g = static_cast<Uint8>(g);
         item.b = static_cast<Uint8>(b);
         item.blend = static_cast<SDL_BlendMode>(blend);
         if (kind == "picture" && pictures.count(what)) {
-            item.texture = Picture(renderer, pictures.at(what), target.w, target.h);
+            item.texture = item.cut
+                               ? Picture(renderer, pictures.at(what), tw, th, format)
+                               : Picture(renderer, pictures.at(what), target.w, target.h, format);
         } else if (kind == "label") {
             // A label of several lines is drawn as its first; the cost is in the pixels.
-            item.texture =
-                Label(renderer, fonts.At(size, bold != 0), what.substr(0, what.find(" | ")));
+            item.texture = Label(renderer, fonts.At(size, bold != 0),
+                                 what.substr(0, what.find(" | ")), format);
         }
         if (!item.texture) {
             std::cerr << "bench_bare_window: cannot make \"" << line << "\"\n";
@@ -239,8 +264,15 @@ int main(int argc, char** argv) {
             }
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
             SDL_RenderClear(renderer);
-            for (const Drawn& item : drawn)
-                SDL_RenderCopy(renderer, item.texture, nullptr, &item.target);
+            for (const Drawn& item : drawn) {
+                if (item.degrees != 0) {
+                    SDL_RenderCopyEx(renderer, item.texture, nullptr, &item.target, item.degrees,
+                                     nullptr, SDL_FLIP_NONE);
+                } else {
+                    SDL_RenderCopy(renderer, item.texture, item.cut ? &item.source : nullptr,
+                                   &item.target);
+                }
+            }
             SDL_RenderPresent(renderer);
         }
         if (idle) {

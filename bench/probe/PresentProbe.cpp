@@ -158,6 +158,43 @@ void Rect(const SDL_Rect* rect, int fallbackW, int fallbackH) {
     TheProbe().Write(" %d %d %d %d", r.x, r.y, r.w, r.h);
 }
 
+// What `made` was made from is what `from` was.
+void InheritOrigin(const void* from, const void* made) {
+    Probe& probe = TheProbe();
+    if (!probe.On() || !made) return;
+    std::lock_guard lock(probe.mutex);
+    const auto found = probe.origins.find(from);
+    if (found != probe.origins.end()) probe.origins[made] = found->second;
+}
+
+// One line a drawn texture: kind, what, font size, bold, texture size, source and target
+// rectangles, alpha and colour modulation, blend mode, pixel format, degrees turned.
+void ListDraw(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+              const SDL_Rect* target, double degrees) {
+    Probe& probe = TheProbe();
+    Origin origin;
+    {
+        std::lock_guard lock(probe.mutex);
+        const auto found = probe.origins.find(texture);
+        if (found != probe.origins.end()) origin = found->second;
+    }
+    int tw = 0, th = 0, ow = 0, oh = 0;
+    Uint32 format = 0;
+    SDL_QueryTexture(texture, &format, nullptr, &tw, &th);
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    Uint8 alpha = 255, r = 255, g = 255, b = 255;
+    SDL_GetTextureAlphaMod(texture, &alpha);
+    SDL_GetTextureColorMod(texture, &r, &g, &b);
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    SDL_GetTextureBlendMode(texture, &blend);
+    probe.Write("%s %d %d %d %d", origin.kind.c_str(), origin.fontSize, origin.bold ? 1 : 0, tw,
+                th);
+    Rect(source, tw, th);
+    Rect(target, ow, oh);
+    probe.Write(" %d %d %d %d %d %u %g\t%s\n", alpha, r, g, b, static_cast<int>(blend),
+                static_cast<unsigned>(format), degrees, origin.what.c_str());
+}
+
 }  // namespace
 
 extern "C" {
@@ -193,49 +230,39 @@ int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
     return real(renderer, rect);
 }
 
-// One line a drawn texture: kind, what, font size, bold, texture size, source and target
-// rectangles, alpha and colour modulation, blend mode.
 int SDL_RenderCopy(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
                    const SDL_Rect* target) {
     static auto real = Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*)>(
         "SDL_RenderCopy");
-    Probe& probe = TheProbe();
-    if (probe.Listing()) {
-        Origin origin;
-        {
-            std::lock_guard lock(probe.mutex);
-            const auto found = probe.origins.find(texture);
-            if (found != probe.origins.end()) origin = found->second;
-        }
-        int tw = 0, th = 0, ow = 0, oh = 0;
-        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-        SDL_GetRendererOutputSize(renderer, &ow, &oh);
-        Uint8 alpha = 255, r = 255, g = 255, b = 255;
-        SDL_GetTextureAlphaMod(texture, &alpha);
-        SDL_GetTextureColorMod(texture, &r, &g, &b);
-        SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-        SDL_GetTextureBlendMode(texture, &blend);
-        probe.Write("%s %d %d %d %d", origin.kind.c_str(), origin.fontSize, origin.bold ? 1 : 0, tw,
-                    th);
-        Rect(source, tw, th);
-        Rect(target, ow, oh);
-        probe.Write(" %d %d %d %d %d\t%s\n", alpha, r, g, b, static_cast<int>(blend),
-                    origin.what.c_str());
-    }
+    if (TheProbe().Listing()) ListDraw(renderer, texture, source, target, 0);
     return real(renderer, texture, source, target);
+}
+
+int SDL_RenderCopyEx(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* source,
+                     const SDL_Rect* target, double degrees, const SDL_Point* centre,
+                     SDL_RendererFlip flip) {
+    static auto real =
+        Real<int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Rect*, const SDL_Rect*, double,
+                     const SDL_Point*, SDL_RendererFlip)>("SDL_RenderCopyEx");
+    if (TheProbe().Listing()) ListDraw(renderer, texture, source, target, degrees);
+    return real(renderer, texture, source, target, degrees, centre, flip);
 }
 
 SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     static auto real =
         Real<SDL_Texture* (*)(SDL_Renderer*, SDL_Surface*)>("SDL_CreateTextureFromSurface");
     SDL_Texture* texture = real(renderer, surface);
-    Probe& probe = TheProbe();
-    if (probe.On() && texture) {
-        std::lock_guard lock(probe.mutex);
-        const auto found = probe.origins.find(surface);
-        if (found != probe.origins.end()) probe.origins[texture] = found->second;
-    }
+    InheritOrigin(surface, texture);
     return texture;
+}
+
+// A surface converted to another pixel format holds the same picture or label.
+SDL_Surface* SDL_ConvertSurfaceFormat(SDL_Surface* surface, Uint32 format, Uint32 flags) {
+    static auto real =
+        Real<SDL_Surface* (*)(SDL_Surface*, Uint32, Uint32)>("SDL_ConvertSurfaceFormat");
+    SDL_Surface* converted = real(surface, format, flags);
+    InheritOrigin(surface, converted);
+    return converted;
 }
 
 void SDL_DestroyTexture(SDL_Texture* texture) {

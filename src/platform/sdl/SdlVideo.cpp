@@ -43,9 +43,33 @@ int SdlVideo::OutputHeight() const {
     return height;
 }
 
+// What a texture is best kept as: an opaque one in the output's own format, one with
+// transparency in the 32-bit format with alpha laid out like it (ARGB on an XRGB output).
+// Drawing then copies or blends pixel for pixel; in another layout (SDL_image gives ABGR)
+// SDL's software renderer converts every pixel of every draw.
+Uint32 SdlVideo::NativeFormat(bool opaque) const {
+    SDL_RendererInfo info{};
+    Uint32 output = SDL_PIXELFORMAT_RGB888;
+    if (SDL_Window* window = SDL_RenderGetWindow(m_renderer)) {
+        output = SDL_GetWindowPixelFormat(window);
+    } else if (SDL_GetRendererInfo(m_renderer, &info) == 0 && info.num_texture_formats > 0) {
+        output = info.texture_formats[0];
+    }
+    if (SDL_BITSPERPIXEL(output) != 32) return SDL_PIXELFORMAT_ARGB8888;
+    if (opaque || SDL_ISPIXELFORMAT_ALPHA(output)) return output;
+    return output == SDL_PIXELFORMAT_BGR888 ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888;
+}
+
 frontend::TextureAnswer SdlVideo::Keep(Raster raster) {
     frontend::TextureAnswer answer;
     if (!raster.surface) return answer;
+    const Uint32 format = NativeFormat(raster.opaque);
+    if (raster.surface->format->format != format) {
+        if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(raster.surface, format, 0)) {
+            SDL_FreeSurface(raster.surface);
+            raster.surface = converted;
+        }
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(m_renderer, raster.surface);
     if (texture) {
         answer = frontend::TextureAnswer{frontend::Readiness::Ready, m_nextTexture++,

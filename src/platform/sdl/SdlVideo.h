@@ -61,6 +61,7 @@ private:
         bool opaque = false;
     };
 
+    Uint32 NativeFormat(bool opaque) const;
     // Takes the surface (frees it) and keeps its texture.
     frontend::TextureAnswer Keep(Raster raster);
     frontend::TextureAnswer KeepPicture(const engine::Sprite& picture, int width, int height,
