@@ -217,6 +217,8 @@ int main(int argc, char** argv) {
     engine::Android::SetBridge(android);
     engine::EngineOptions options;
     options.preferences = store;
+    // The autosave keeps to the player's clock however slowly the frames come.
+    options.wallClock = [clock = backend.get()] { return clock->Now(); };
     std::unique_ptr<engine::Engine> engine = app::StartGame(std::move(options));
     int exitCode = 2;
     if (engine) {

@@ -165,6 +165,8 @@ int main() {
     engine::EngineOptions options;
     options.assetRoots = {kAssetRoot};
     options.preferences = game->store;
+    // The autosave keeps to the player's clock however slowly the frames come.
+    options.wallClock = [clock = game->backend.get()] { return clock->Now(); };
     game->engine = app::StartGame(std::move(options));
     if (!game->engine) {
         EM_ASM({

@@ -1,12 +1,16 @@
 #include "character/AutosavePolicy.h"
 
-bool AutosavePolicy::Frame(float seconds, bool unsaved, bool important) {
+bool AutosavePolicy::Frame(double now, bool unsaved, bool important) {
+    // A change first seen in this frame came during it: its ten seconds start where the
+    // frame did, so one long frame counts whole.
+    const double frameStart = m_lastFrame.value_or(now);
+    m_lastFrame = now;
     if (!unsaved || important) {
-        m_unsavedFor.reset();
+        m_unsavedSince.reset();
         return unsaved;
     }
-    m_unsavedFor = m_unsavedFor.value_or(0.0f) + seconds;
-    if (*m_unsavedFor < kTapSeconds) return false;
-    m_unsavedFor.reset();
+    if (!m_unsavedSince) m_unsavedSince = frameStart;
+    if (now - *m_unsavedSince < kTapSeconds) return false;
+    m_unsavedSince.reset();
     return true;
 }

@@ -36,7 +36,7 @@ void ProgressAutosave::Update() {
     const CharacterData::Unsaved unsaved = data->UnsavedValues(m_loaded);
     const bool important = unsaved.others || m_coinsWithoutTap;
     m_coinsWithoutTap = false;
-    if (!m_policy.Frame(engine::Time::UnscaledDeltaTime(), unsaved.Any(), important)) return;
+    if (!m_policy.Frame(engine::Time::WallTime(), unsaved.Any(), important)) return;
     data->Save();
     engine::Prefs().StartFlush();
 }

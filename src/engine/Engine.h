@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct EngineOptions {
     int resourceRequestFrames = 0;
     // The progress store; an in-memory one when none is given.
     std::shared_ptr<PreferenceStore> preferences{};
+    // Seconds on the player's own clock, for what must follow real time however slowly the
+    // frames come (see Time::WallTime). Without one the frames' own time stands in, so a
+    // headless run is the same every time.
+    std::function<double()> wallClock{};
 };
 
 // The engine: the scene graph, the frame loop and the services behind it. One exists at a
@@ -72,6 +77,7 @@ public:
     float timeScale = 1;
     std::int64_t frameCount = 0;
     double realTime = 0;
+    std::function<double()> wallClock;
 
     // Lifecycle plumbing used by scene objects.
     void StartRoutine(Behaviour& owner, Routine routine);

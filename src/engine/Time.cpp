@@ -22,5 +22,9 @@ std::int64_t Time::FrameCount() {
 double Time::RealTime() {
     return Engine::Current().realTime;
 }
+double Time::WallTime() {
+    const Engine& engine = Engine::Current();
+    return engine.wallClock ? engine.wallClock() : engine.realTime;
+}
 
 }  // namespace engine

@@ -15,6 +15,11 @@ public:
     static std::int64_t FrameCount();
     // Seconds of unscaled time since the engine started.
     static double RealTime();
+    // Seconds on the player's clock. The front end lets a frame count at most a tenth of a
+    // second of game time, so on a stalled or throttled machine the game's time runs slower
+    // than the player's.
+    // The engine's wall clock when it has one, RealTime otherwise.
+    static double WallTime();
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/Android.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "game/GameComposition.h"
 #include "ui/UISystem.h"
@@ -22,13 +24,13 @@ using character_test::kProgressKeys;
 
 // Frames of play in a row, each with what the game tells the policy.
 struct Frame {
-    float seconds;
+    double seconds;  // on the player's clock
     bool unsaved;
     bool important;
     bool written;  // what the policy answers
 };
 
-TEST(AutosavePolicy, ImportantChangesAtOnceTapsWithinTenSecondsOfPlay) {
+TEST(AutosavePolicy, ImportantChangesAtOnceTapsWithinTenSecondsOnTheClock) {
     struct Case {
         const char* name;
         std::vector<Frame> frames;
@@ -62,9 +64,12 @@ TEST(AutosavePolicy, ImportantChangesAtOnceTapsWithinTenSecondsOfPlay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         AutosavePolicy policy;
+        double now = 100;
+        policy.Frame(now, false, false);  // the game as it started
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             const Frame& f = c.frames[i];
-            EXPECT_EQ(policy.Frame(f.seconds, f.unsaved, f.important), f.written) << "frame " << i;
+            now += f.seconds;
+            EXPECT_EQ(policy.Frame(now, f.unsaved, f.important), f.written) << "frame " << i;
         }
     }
 }
@@ -116,8 +121,12 @@ public:
 
     std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
     int savesWhileBooting = 0;
+    // The player's clock, when a test sets it; the frames' own time otherwise.
+    std::optional<double> wall;
     engine::Engine engine{
-        {.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}, .preferences = store}};
+        {.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR},
+         .preferences = store,
+         .wallClock = [this] { return wall.value_or(engine::Time::RealTime()); }}};
 };
 
 // Nothing is written while nothing changes, a first start included: its store stays as it
@@ -148,6 +157,26 @@ TEST_F(ProgressAutosaveTest, TapsAreWrittenWithinTenSecondsOfPlayAndNotMoreOften
     }
     EXPECT_EQ(store->saves, 4);
     EXPECT_EQ(Stored("Coin_Dynamic"), Data().Coin_Dynamic());
+}
+
+// A machine that stalls (here stopped 160 ms in every 200 ms, so each frame counts its
+// longest, a tenth of a second, for a fifth of a second gone): the taps are written ten
+// seconds after them on the player's clock, not after ten seconds of the slower game time.
+TEST_F(ProgressAutosaveTest, TapsAreWrittenWithinTenSecondsOnThePlayersClockHoweverSlowTheFrames) {
+    Boot(0);
+    wall = engine.realTime;  // the clock goes on from where the frames' time had come
+    for (int i = 0; i < 3; ++i) Tap();
+    const auto throttled = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            *wall += 0.2;
+            engine.Step(0.1f);
+        }
+    };
+    throttled(49);  // 9.8 seconds gone, 4.9 of them in the game
+    EXPECT_EQ(store->saves, 0);
+    throttled(2);
+    EXPECT_EQ(store->saves, 1);
+    EXPECT_EQ(Stored("Coin_Dynamic"), 3);
 }
 
 // What matters is written in the frame it happens, the taps waiting with it included. One
