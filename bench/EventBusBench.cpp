@@ -54,6 +54,8 @@ template <class... Args>
 void Bus(benchmark::State& state, Args... args) {
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     constexpr EventType kEvent = Payload<Args...>::kEvent;
+    // Only the bus is measured, so only its manager is made (a game's owner makes all seven).
+    const auto events = EventManager::Instance() ? nullptr : EventManager::Make();
     EventManager& bus = *EventManager::Instance();
     for (Sink& sink : sinks) {
         const auto handler = MyAction<Args...>::template Bind<Payload<Args...>::kMember>(&sink);

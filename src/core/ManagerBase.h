@@ -1,33 +1,32 @@
 #pragma once
 
-#include <mutex>
+#include <memory>
+#include <stdexcept>
 
 #include "core/ManagerLifecycle.h"
 
-// The singleton base of the seven managers. A manager is created on first request and lives
-// for the whole game (it is not deleted when the game exits: the scene objects it refers to
-// may already be gone); Clear empties it but does not discard it. Only when another game is
-// started in the same process is the old one discarded (DiscardInstance).
+// The base of the seven managers. A manager is made by the one owner of a game (game/Game),
+// in the game's fixed order, and lives until that owner goes; Instance is a view of it, null
+// while no game holds one. Nothing is made on request, so there is no lock: the managers exist
+// before the engine's first frame and every call comes from the main thread. Clear empties a
+// manager but does not discard it.
 template <class T>
 class ManagerBase : public ManagerLifecycle {
 public:
     ManagerBase(const ManagerBase&) = delete;
     ManagerBase& operator=(const ManagerBase&) = delete;
-
-    static T* Instance() {
-        if (!m_instance) {
-            std::lock_guard lock(m_lock);
-            if (!m_instance) m_instance = new T();
-        }
-        return m_instance;
+    ~ManagerBase() override {
+        if (m_instance == this) m_instance = nullptr;
     }
 
-    // Forgets the manager of an earlier game; the next Instance() makes a new one. For the
-    // game's composition, when it starts another game after one has ended.
-    static void DiscardInstance() {
-        std::lock_guard lock(m_lock);
-        delete m_instance;
-        m_instance = nullptr;
+    static T* Instance() { return static_cast<T*>(m_instance); }
+
+    // Makes the manager for whoever owns the game; one of a kind at a time.
+    static std::unique_ptr<T> Make() {
+        if (m_instance) throw std::logic_error("a manager of this kind is already held");
+        std::unique_ptr<T> manager(new T());
+        m_instance = manager.get();
+        return manager;
     }
 
     void Init() override = 0;
@@ -38,6 +37,5 @@ protected:
     ManagerBase() = default;
 
 private:
-    static inline T* m_instance = nullptr;
-    static inline std::mutex m_lock;
+    static inline ManagerBase* m_instance = nullptr;
 };

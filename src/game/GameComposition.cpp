@@ -8,20 +8,23 @@
 #include "character/CharacterManager.h"
 #include "character/ProgressAutosave.h"
 #include "core/EventManager.h"
-#include "core/EventTables.h"
 #include "core/GameManager.h"
+#include "game/Game.h"
 #include "game/GameComponents.h"
 #include "services/AudioManager.h"
 #include "services/EffectManager.h"
 #include "services/PoolManager.h"
-#include "services/PoolSystem.h"
-#include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
-#include "services/SceneSystem.h"
 #include "ui/UIManager.h"
-#include "ui/UISystem.h"
 
 namespace {
+
+// Never destroyed when the process ends, as the managers it owns never were: by then the scene
+// objects and the bus they point into may be gone. The next game's composition destroys it.
+std::unique_ptr<Game>& CurrentGame() {
+    static auto& game = *new std::unique_ptr<Game>();
+    return game;
+}
 
 // Stores the manager in its field of the game manager and hands it back for its lifecycle.
 template <class Manager>
@@ -36,28 +39,13 @@ void GameComposition::Compose() {
     if (GameManager::Existing()) {
         throw std::logic_error("a game can only be composed when no other game is running");
     }
-    ForgetEarlierGame();
+    // The earlier game goes first, its managers in reverse, with everything it left; then the
+    // new one makes its managers.
+    CurrentGame().reset();
+    CurrentGame() = std::make_unique<Game>();
     RegisterGameComponents();
     ConnectUpwardQuestions();
     GameManager::SetWiring(std::make_unique<GameComposition>());
-}
-
-void GameComposition::ForgetEarlierGame() {
-    // The managers first: the character and its run end their bus subscriptions as they go.
-    EventManager::DiscardInstance();
-    AudioManager::DiscardInstance();
-    EffectManager::DiscardInstance();
-    CharacterManager::DiscardInstance();
-    UIManager::DiscardInstance();
-    SceneMgr::DiscardInstance();
-    PoolManager::DiscardInstance();
-    // The panels, with the handlers and listeners that point at them, then every bus table.
-    UISystem::Reset();
-    PoolSystem::Clear();
-    SceneSystem::Clear();
-    ResourceSystem::Reset();
-    AdEmpty::Reset();
-    EventTables::ClearAll();
 }
 
 void GameComposition::ConnectUpwardQuestions() {

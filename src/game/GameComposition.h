@@ -9,9 +9,8 @@
 class GameComposition final : public GameWiring {
 public:
     // Prepares a game, once per game, after the engine has been made and before scene 0
-    // opens. Whatever class-level state an earlier game in this process left behind (the bus
-    // tables, the panel registry, the pool, the template cache, the managers, the ad host) is
-    // forgotten first, so the new game never reaches the old one's objects. Refused (a
+    // opens: the earlier game's owner (game/Game) goes, taking its managers and the
+    // class-level state it filled, and this game's owner makes the managers. Refused (a
     // std::logic_error) while another game manager is still alive.
     static void Compose();
 
@@ -22,7 +21,6 @@ public:
     void Quit() override;
 
 private:
-    static void ForgetEarlierGame();
     // Answers the questions the character and the services ask of the rooms above them.
     static void ConnectUpwardQuestions();
 };

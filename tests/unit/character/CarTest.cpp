@@ -10,6 +10,7 @@
 
 #include "CharacterTestSupport.h"
 #include "character/CharacterManager.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ using character_test::TestEngineOptions;
 
 // The manager's car operations over a hand-built player character.
 class CarTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     CarTest() {
         HandBuiltCharacter rig;

@@ -13,6 +13,7 @@
 #include "engine/Android.h"
 #include "engine/Animator.h"
 #include "engine/SpriteRenderer.h"
+#include "game/Game.h"
 #include "game/GameComposition.h"
 #include "services/SceneMgr.h"
 
@@ -111,6 +112,7 @@ TEST_F(CharacterManagerTest, TheRunnerTemplateDrawsTheRunnerAndAnimatesItByTheSp
 
 TEST(CharacterManagerSetupTest, WithoutA2DCameraInitFails) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     EXPECT_THROW(Manager().Init(), GameError);
     EXPECT_FALSE(Manager().CharacterPlayer);
 }
@@ -119,6 +121,7 @@ TEST(CharacterManagerSetupTest, ATemplateWithoutAnAnimatorStopsThePlayerCreation
     engine::EngineOptions options = TestEngineOptions();
     options.assetRoots = {TAPDASH_TEST_DATA_DIR "/data/no-animator"};
     engine::Engine engine{options};
+    const Game game;
     Build2DCamera();
     try {
         Manager().Init();
@@ -133,6 +136,7 @@ TEST(CharacterManagerSetupTest, TheRunnerStandsAtItsPlaceWhateverTheTemplateSays
     engine::EngineOptions options = TestEngineOptions();
     options.assetRoots = {TAPDASH_TEST_DATA_DIR "/data/placed-elsewhere"};
     engine::Engine engine{options};
+    const Game game;
     Build2DCamera();
     Manager().Init();
     EXPECT_EQ(Manager().CharacterPlayer->CharacterTran->localPosition, (engine::Vec3{0, -8, 10}));
@@ -208,6 +212,7 @@ TEST_F(CharacterManagerCoinTest, RewardedCoinsSaturateAtTheLargestInt) {
 
 TEST(CharacterManagerCoinSetupTest, WithoutARunnerOrAnAdHostNothingIsAskedFor) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     BuildAdHost();
     Manager().AddCoin(1000);  // no runner yet
     EXPECT_EQ(AndroidCallCount("ADShowReward"), 0u);

@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/Game.h"
 #include "services/SceneMgr.h"
 
 namespace {
@@ -23,6 +24,9 @@ using engine::AudioSource;
 // The audio manager initialised by hand on the game manager's object. No frame is stepped
 // (the game manager's first frame would start the whole game); sources are advanced directly.
 class AudioManagerTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     AudioManagerTest()
         : m_engine({.assetRoots = {TAPDASH_ASSET_DIR, TAPDASH_GENERATED_ASSET_DIR}}) {

@@ -9,12 +9,16 @@
 #include "core/GameError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "game/Game.h"
 #include "services/PoolManager.h"
 #include "services/ResourceSystem.h"
 
 namespace {
 
 class PoolSystemTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     PoolSystemTest() : m_engine({.assetRoots = {m_assets.Root()}}) {
         engine::Log::SetProblemSink([](std::string_view) {});

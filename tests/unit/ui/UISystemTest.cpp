@@ -13,6 +13,7 @@
 #include "engine/ErrorGuard.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "game/Game.h"
 #include "ui/UIManager.h"
 #include "ui/UIPanelType.h"
 #include "ui/UIPanelWithFields.h"
@@ -304,6 +305,7 @@ TEST(UIPanelTypeNameTest, NamesEveryType) {
 // reports the failure says which place it was.
 TEST(UIManagerFailureTest, TheProblemLineSaysWhichErrorItWas) {
     engine::Engine engine({.assetRoots = {TAPDASH_ASSET_DIR}});
+    const Game game;
     std::vector<std::string> problems;
     engine::Log::SetProblemSink([&](std::string_view line) { problems.emplace_back(line); });
     const auto init = [] { UIManager::Instance()->Init(); };
