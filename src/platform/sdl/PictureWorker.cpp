@@ -17,74 +17,79 @@ unsigned ThreadCount() {
 }  // namespace
 
 PictureWorker::PictureWorker() {
-    for (unsigned i = ThreadCount(); i > 0; --i) m_threads.emplace_back([this] { Run(); });
+    for (unsigned i = ThreadCount(); i > 0; --i)
+        std::thread([state = m_state] { Run(state); }).detach();
 }
 
 PictureWorker::~PictureWorker() {
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-        m_queue.clear();
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+        m_state->queue.clear();
     }
-    m_changed.notify_all();
-    for (std::thread& thread : m_threads) thread.join();
-    for (auto& [key, raster] : m_done) SDL_FreeSurface(raster.surface);
+    m_state->changed.notify_all();
+}
+
+PictureWorker::State::~State() {
+    for (auto& [key, raster] : done) SDL_FreeSurface(raster.surface);
 }
 
 void PictureWorker::Queue(const std::string& key, std::string svg, int width, int height) {
     {
-        std::lock_guard lock(m_mutex);
-        m_queue.push_back(Job{key, std::move(svg), width, height});
+        std::lock_guard lock(m_state->mutex);
+        m_state->queue.push_back(Job{key, std::move(svg), width, height});
     }
-    m_changed.notify_all();
+    m_state->changed.notify_all();
 }
 
 bool PictureWorker::Has(const std::string& key) const {
-    std::lock_guard lock(m_mutex);
-    if (m_inHand.count(key) || m_done.count(key)) return true;
-    return std::any_of(m_queue.begin(), m_queue.end(),
+    std::lock_guard lock(m_state->mutex);
+    if (m_state->inHand.count(key) || m_state->done.count(key)) return true;
+    return std::any_of(m_state->queue.begin(), m_state->queue.end(),
                        [&key](const Job& job) { return job.key == key; });
 }
 
 std::optional<Raster> PictureWorker::Take(const std::string& key, bool wait) {
-    std::unique_lock lock(m_mutex);
+    State& state = *m_state;
+    std::unique_lock lock(state.mutex);
     if (wait) {
-        auto queued = std::find_if(m_queue.begin(), m_queue.end(),
+        auto queued = std::find_if(state.queue.begin(), state.queue.end(),
                                    [&key](const Job& job) { return job.key == key; });
-        if (queued != m_queue.end()) {
+        if (queued != state.queue.end()) {
             // Its turn may be far off: making it here is quicker than waiting for it.
             Job job = std::move(*queued);
-            m_queue.erase(queued);
+            state.queue.erase(queued);
             lock.unlock();
-            ++m_rasterisations;
+            ++state.rasterisations;
             return PictureLoader::RasteriseSvg(job.svg, job.width, job.height);
         }
-        m_changed.wait(lock, [this, &key] { return !m_inHand.count(key); });
+        state.changed.wait(lock, [&state, &key] { return !state.inHand.count(key); });
     }
-    auto done = m_done.find(key);
-    if (done == m_done.end()) return std::nullopt;
+    auto done = state.done.find(key);
+    if (done == state.done.end()) return std::nullopt;
     const Raster raster = done->second;
-    m_done.erase(done);
+    state.done.erase(done);
     return raster;
 }
 
-void PictureWorker::Run() {
-    std::unique_lock lock(m_mutex);
+void PictureWorker::Run(const std::shared_ptr<State>& shared) {
+    State& state = *shared;
+    std::unique_lock lock(state.mutex);
     while (true) {
-        m_changed.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
-        if (m_stopping) return;
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
-        m_inHand.insert(job.key);
+        state.changed.wait(lock, [&state] { return state.stopping || !state.queue.empty(); });
+        if (state.stopping) return;
+        Job job = std::move(state.queue.front());
+        state.queue.pop_front();
+        state.inHand.insert(job.key);
         lock.unlock();
         const Raster raster = PictureLoader::RasteriseSvg(job.svg, job.width, job.height);
-        ++m_rasterisations;
+        ++state.rasterisations;
         lock.lock();
-        m_inHand.erase(job.key);
-        Raster& kept = m_done[job.key];
+        state.inHand.erase(job.key);
+        Raster& kept = state.done[job.key];
         if (kept.surface) SDL_FreeSurface(kept.surface);
         kept = raster;
-        m_changed.notify_all();
+        state.changed.notify_all();
     }
 }
 

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -23,7 +24,9 @@ namespace sdl {
 class PictureWorker {
 public:
     PictureWorker();
-    // Stops after the picture in hand; what is still queued is dropped.
+    // What is still queued is dropped; the pictures in hand are finished and let go by their
+    // threads, which nobody waits for: the game's end is not held up by a picture it will
+    // never show.
     ~PictureWorker();
     PictureWorker(const PictureWorker&) = delete;
     PictureWorker& operator=(const PictureWorker&) = delete;
@@ -38,24 +41,28 @@ public:
     // never queued (or taken already).
     std::optional<Raster> Take(const std::string& key, bool wait);
 
-    std::size_t Rasterisations() const { return m_rasterisations; }
+    std::size_t Rasterisations() const { return m_state->rasterisations; }
 
 private:
     struct Job {
         std::string key, svg;
         int width = 0, height = 0;
     };
+    // Shared with the threads, which may outlive the worker.
+    struct State {
+        ~State();
+        mutable std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<Job> queue;
+        std::set<std::string> inHand;  // the keys being made
+        std::map<std::string, Raster> done;
+        bool stopping = false;
+        std::atomic<std::size_t> rasterisations{0};
+    };
 
-    void Run();
+    static void Run(const std::shared_ptr<State>& state);
 
-    mutable std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::deque<Job> m_queue;
-    std::set<std::string> m_inHand;  // the keys being made
-    std::map<std::string, Raster> m_done;
-    bool m_stopping = false;
-    std::atomic<std::size_t> m_rasterisations{0};
-    std::vector<std::thread> m_threads;  // last: they start once everything above exists
+    std::shared_ptr<State> m_state = std::make_shared<State>();
 };
 
 }  // namespace sdl
