@@ -70,9 +70,33 @@ PixelRect WorldTarget(const DrawItem& item, const Viewport& viewport) {
                      static_cast<int>(std::lround(y + halfHeight)) - top};
 }
 
+// The smallest size a label is made down to: below it, unreadable.
+constexpr int kSmallestLabel = 8;
+constexpr int kFitTries = 4;
+// Frames a label's fitted size is kept while it is not drawn.
+constexpr std::int64_t kKeepFits = 120;
+
+// Wider than its box (a number that cannot wrap), or more lines than its box holds. A single
+// line a little taller than its box is how the labels are laid out, not an overflow.
+bool Overflows(const TextureAnswer& label, int pixelSize, const PixelRect& box) {
+    const bool tooWide = label.width > box.w;
+    const bool tooTall = label.height > box.h && label.height > pixelSize * 3 / 2;
+    return tooWide || tooTall;
+}
+
+int SmallerSize(const TextureAnswer& label, int pixelSize, const PixelRect& box) {
+    double share = 1;
+    if (label.width > box.w) share = std::min(share, static_cast<double>(box.w) / label.width);
+    if (label.height > box.h) share = std::min(share, static_cast<double>(box.h) / label.height);
+    const int smaller = static_cast<int>(std::floor(pixelSize * share));
+    return std::max(kSmallestLabel, std::min(smaller, pixelSize - 1));
+}
+
 }  // namespace
 
 bool Painter::Prepare(const DrawList& list, const Viewport& viewport) {
+    ++m_frame;
+    ForgetOldFits();
     m_viewport = viewport;
     m_operations.clear();
     m_list = &list;
@@ -282,14 +306,42 @@ void Painter::PlanPictureLeftPart(const DrawItem& item) {
 TextureAnswer Painter::LabelTexture(const DrawItem& item) {
     const LabelLook& look = item.look;
     if (!item.text || item.text->empty() || look.color.a == 0) return TextureAnswer{};
+    const PixelRect box = m_viewport.ToPixels(item.rect);
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(look.fontSize * m_viewport.scale)));
-    style.wrapWidth = std::max(1, m_viewport.ToPixels(item.rect).w);
+    style.wrapWidth = std::max(1, box.w);
     style.color = look.color;
     style.outline = look.outline;
     style.bold = look.bold;
     style.align = look.align;
-    return m_texts.Get(item.owner, item.revision, *item.text, style);
+    return FittedLabel(item, style, box);
+}
+
+TextureAnswer Painter::FittedLabel(const DrawItem& item, TextStyle style, const PixelRect& box) {
+    Fit& fit = m_fits[item.owner];
+    fit.lastUsed = m_frame;
+    if (fit.pixelSize > 0 && fit.revision == item.revision && fit.requested == style &&
+        fit.boxHeight == box.h) {
+        style.pixelSize = fit.pixelSize;
+        return m_texts.Get(item.owner, item.revision, *item.text, style);
+    }
+    fit = Fit{item.revision, style, box.h, 0, m_frame};
+    TextureAnswer label = m_texts.Get(item.owner, item.revision, *item.text, style);
+    for (int i = 0; i < kFitTries && label.state == Readiness::Ready &&
+                    style.pixelSize > kSmallestLabel && Overflows(label, style.pixelSize, box);
+         ++i) {
+        style.pixelSize = SmallerSize(label, style.pixelSize, box);
+        label = m_texts.Get(item.owner, item.revision, *item.text, style);
+    }
+    // Not ready yet: found again from the start when it is.
+    if (label.state == Readiness::Ready) fit.pixelSize = style.pixelSize;
+    return label;
+}
+
+void Painter::ForgetOldFits() {
+    if (m_frame % kKeepFits != 0) return;
+    std::erase_if(
+        m_fits, [this](const auto& entry) { return m_frame - entry.second.lastUsed > kKeepFits; });
 }
 
 void Painter::PlanLabel(const DrawItem& item) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "frontend/DrawList.h"
@@ -18,6 +20,8 @@ namespace frontend {
 // every pixel drawn over again costs as much as a visible one. A frame that would draw exactly
 // what the frame painted last did (the same textures at the same places in the same tints)
 // need not be drawn at all: a still screen then costs the display nothing.
+// A label that would overflow its rect (a long number that cannot wrap, more lines than fit)
+// is drawn smaller until it fits, so it never runs under the icon beside it.
 class Painter {
 public:
     Painter(VideoSystem& video, PictureCache& pictures, TextCache& texts)
@@ -66,6 +70,10 @@ private:
     void AskAhead();
     TextureAnswer LabelTexture(const DrawItem& item);
     std::size_t TexturesMade() const;
+    // The label at its own size, or smaller until it fits `box`; the size that fits is kept
+    // for as long as the label, its style and its box stay the same.
+    TextureAnswer FittedLabel(const DrawItem& item, TextStyle style, const PixelRect& box);
+    void ForgetOldFits();
     // Marks what later opaque operations hide; true when they cover the whole screen.
     bool HideCovered();
 
@@ -89,6 +97,16 @@ private:
     bool m_paintedCovered = false;
     std::size_t m_paintedTextures = 0;
     bool m_paintedAny = false;
+    // Per label: what it was asked to be and the size it is drawn at.
+    struct Fit {
+        std::uint64_t revision = 0;
+        TextStyle requested;
+        int boxHeight = 0;
+        int pixelSize = 0;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<const void*, Fit> m_fits;
+    std::int64_t m_frame = 0;
 };
 
 }  // namespace frontend

@@ -175,6 +175,46 @@ TEST_F(PainterTest, ALabelIsRasterisedOncePerChangeAndAlignedInItsRect) {
     EXPECT_EQ(video.LiveTextures(), 1u) << "the old label's texture was replaced";
 }
 
+// A label that would overflow its box is drawn smaller until it fits, on every backend (here
+// the null one, which wraps anywhere): a seven-digit coin count never runs under the icon
+// beside it. One that fits keeps its size, and the fitted size is found once, not each frame.
+TEST_F(PainterTest, ALabelThatWouldOverflowItsBoxIsDrawnSmallerToFit) {
+    struct Case {
+        const char* text;
+        engine::Rect box;
+        int fontSize;
+        bool smaller;
+    };
+    const Case cases[] = {
+        {"1234567", {86, 0, 140, 84}, 48, true},  // the coin counter: seven digits
+        {"123", {86, 0, 140, 84}, 40, false},     // three fit as they are
+        {"挑战成功!成功获取奖励1000金币!", {50, 120, 300, 100}, 40, true},  // 3 lines, room for 2
+        {"暂停", {0, 0, 100, 34}, 36, false},  // one line a little taller than its box: laid out so
+    };
+    for (const Case& c : cases) {
+        GameObject& object = Child(c.text, c.box);
+        auto& text = object.AddComponent<engine::Text>();
+        text.SetText(c.text);
+        text.fontSize = c.fontSize;
+        const auto frame = Frame();
+        ASSERT_EQ(frame.size(), 1u) << c.text;
+        const null::NullVideo::Texture* label = video.TextureOf(frame[0].texture);
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->style.pixelSize < c.fontSize, c.smaller) << c.text;
+        const PixelRect target = frame[0].target;
+        EXPECT_GE(target.x, static_cast<int>(c.box.x)) << c.text;
+        EXPECT_LE(target.x + target.w, static_cast<int>(c.box.x + c.box.w)) << c.text;
+        if (c.smaller) {
+            EXPECT_LE(target.h, static_cast<int>(c.box.h)) << c.text;
+            const std::size_t made = texts.Rasterisations();
+            Frame();
+            EXPECT_EQ(texts.Rasterisations(), made) << "fitted once: " << c.text;
+        }
+        engine::World::Destroy(&object);
+        engine.GetWorld().FlushDestroyed();
+    }
+}
+
 // Drawing a pixel that is drawn over again costs as much as drawing a visible one.
 TEST_F(PainterTest, WhatAnOpaquePictureHidesIsNotDrawnAndACoveredScreenNotCleared) {
     auto& under = Child("Under", {100, 100, 200, 200}).AddComponent<engine::Image>();
