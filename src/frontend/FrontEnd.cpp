@@ -72,6 +72,7 @@ void FrontEnd::Draw() {
     DrawList list = m_screen.Collect();
     // Only what is drawn moves: the pointer's targets stay where the game put them.
     if (m_speedView) m_speedView->ApplyTo(list, m_engine.GetWorld());
+    m_saveNotice.AddTo(list, m_engine.Prefs().Status());
     m_input.Focus().AddRingTo(list);
     // A frame that would show what is on screen already is neither drawn nor presented: a
     // still screen costs the display nothing.

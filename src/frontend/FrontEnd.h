@@ -17,6 +17,7 @@
 #include "frontend/Painter.h"
 #include "frontend/PictureCache.h"
 #include "frontend/PictureWarmer.h"
+#include "frontend/SaveNotice.h"
 #include "frontend/SoundSync.h"
 #include "frontend/SpeedView.h"
 #include "frontend/TextCache.h"
@@ -88,6 +89,7 @@ private:
     InputRouter m_input;
     std::optional<SoundSync> m_sound;
     std::optional<SpeedView> m_speedView;
+    SaveNotice m_saveNotice;
     std::vector<InputEvent> m_events;
     double m_frameStart = 0;
     // This frame was drawn (it differs from the last one shown), and the next must be (what

@@ -130,6 +130,35 @@ TEST_F(FrontEndTest, AFrameTakesTheEventsStepsTheGameAndDrawsIt) {
         << "told once each, however often the device says it";
 }
 
+// A progress the game may not save over (a newer game's) is said on screen, on every frame,
+// and a still screen with the notice on it is still not drawn again.
+TEST_F(FrontEndTest, APlayThatIsNotSavedSaysSoOnScreen) {
+    class NewerGamesStore final : public engine::MemoryPreferenceStore {
+    public:
+        engine::SaveStatus Status() const override {
+            engine::SaveStatus status;
+            status.readOnly = true;
+            return status;
+        }
+    };
+    const auto noticeShown = [this] {
+        for (const auto& draw : backend.Recorded().Frame()) {
+            const auto* texture = backend.Recorded().TextureOf(draw.texture);
+            if (texture && texture->text == frontend::SaveNotice::kReadOnlyText) return true;
+        }
+        return false;
+    };
+    frontend::FrontEnd& game = Start();
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_FALSE(noticeShown()) << "a game that saves says nothing";
+    engine.SetPrefs(std::make_shared<NewerGamesStore>());
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_TRUE(noticeShown());
+    const int presented = backend.Recorded().Presented();
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_EQ(backend.Recorded().Presented(), presented) << "nothing changed, nothing drawn";
+}
+
 // The keyboard's ring is the front end's own drawing, the same on every backend: a frame
 // around the focused button, over everything, gone once a pointer is used.
 TEST_F(FrontEndTest, TheFocusedButtonIsDrawnWithARingAroundIt) {
