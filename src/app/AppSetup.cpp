@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/GameDataCheck.h"
 #include "character/Character.h"
 #include "character/CharacterManager.h"
 #include "core/GameManager.h"
@@ -117,6 +118,18 @@ std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
     }
     const std::vector<fs::path> roots = options.assetRoots;
     auto engine = std::make_unique<engine::Engine>(std::move(options));
+#ifndef __EMSCRIPTEN__
+    // The page's data is one package made with the game: it is whole or not there at all.
+    const std::vector<std::string> missing = GameDataCheck(engine->GetResources()).Missing();
+    if (!missing.empty()) {
+        engine::Log::Problem("the game's data in " + FolderList(roots) +
+                             " is incomplete: " + GameDataCheck::Describe(missing) +
+                             (missing.size() == 1 ? " is" : " are") +
+                             " missing. Install the game again, or set TAPDASH_ASSETS to the "
+                             "folder that holds all of its Scenes and Resources.");
+        return nullptr;
+    }
+#endif
     GameComposition::Compose();
     if (!engine->Boot(0)) {
         engine::Log::Problem("the game's first scene could not be opened from " +

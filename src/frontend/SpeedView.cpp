@@ -152,7 +152,7 @@ const engine::Sprite* SpeedView::WheelOf(const engine::Sprite& car) {
     if (found == m_wheels.end()) {
         found =
             m_wheels
-                .emplace(car.Path(), engine::Resources::Load<engine::Sprite>(car.Path() + "Wheel"))
+                .emplace(car.Path(), engine::Resources::Load<engine::Sprite>(WheelPath(car.Path())))
                 .first;
     }
     return found->second.get();

@@ -50,6 +50,9 @@ public:
     // Metres gone so far.
     double Distance() const { return m_distance; }
 
+    // The picture of the wheels drawn on an image showing `picture`.
+    static std::string WheelPath(const std::string& picture) { return picture + "Wheel"; }
+
 private:
     struct Band {
         float from = 0, to = 0, scroll = 0;  // the picture's own pixels; the road's pace times

@@ -11,8 +11,9 @@
 namespace e2e {
 namespace {
 
-const std::string kWidgetAssets =
-    "TAPDASH_ASSETS=" TAPDASH_E2E_DATA_DIR "/widgets:" TAPDASH_ASSET_DIR;
+// The test's scene before the game's whole data, which the game checks for at start-up.
+const std::string kWidgetAssets = "TAPDASH_ASSETS=" TAPDASH_E2E_DATA_DIR
+                                  "/widgets:" TAPDASH_ASSET_DIR ":" TAPDASH_GENERATED_ASSET_DIR;
 const Rgb kSceneBackground{0x20, 0x30, 0x40};
 
 std::string WidgetScript(const GameRun& run) {
@@ -81,16 +82,16 @@ TEST(WidgetDrawing, EachWidgetIsDrawnInItsRect) {
 
 TEST(WidgetDrawing, AWindowOfOtherProportionsLetterboxes) {
     GameRun run;
-    const RunResult result = run.Play(WidgetScript(run), {kWidgetAssets}, {"--window", "800x500"});
+    const RunResult result = run.Play(WidgetScript(run), {kWidgetAssets}, {"--window", "1000x640"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const Screenshot shot(run.File("widgets.png"));
-    ASSERT_EQ(shot.Width(), 800);
-    // 720x1280 scaled into 500 pixels of height is 281 wide, centred: black bars beside it.
-    ExpectColour(shot.Average(PixelRect{0, 0, 250, 500}), Rgb{0, 0, 0}, "left bar");
-    ExpectColour(shot.Average(PixelRect{550, 0, 250, 500}), Rgb{0, 0, 0}, "right bar");
+    ASSERT_EQ(shot.Width(), 1000);
+    // 720x1280 scaled into 640 pixels of height is 360 wide, centred: black bars beside it.
+    ExpectColour(shot.Average(PixelRect{0, 0, 310, 640}), Rgb{0, 0, 0}, "left bar");
+    ExpectColour(shot.Average(PixelRect{690, 0, 310, 640}), Rgb{0, 0, 0}, "right bar");
     const PixelRect red = result.rects.at("Widgets/RedBox");
-    EXPECT_NEAR(red.x, 259, 1);
-    EXPECT_NEAR(red.w, 141, 1);
+    EXPECT_NEAR(red.x, 320, 1);
+    EXPECT_NEAR(red.w, 180, 1);
     ExpectColour(shot.Average(red), Rgb{255, 0, 0}, "scaled image");
 }
 

@@ -43,17 +43,24 @@ std::optional<FontFile> Describe(FcPattern* font) {
     return found;
 }
 
+// fontconfig's best guess for the pattern, with its defaults filled in; null when it has none.
+Pattern BestMatch(FcConfig* config, FcPattern* pattern) {
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(config, pattern, &result));
+    if (result != FcResultMatch) match.reset();
+    return match;
+}
+
 // fontconfig always answers with its best guess; only a font that really has the family's
 // name and the glyphs counts.
 std::optional<FontFile> MatchFamily(FcConfig* config, const char* family) {
     Pattern pattern(FcPatternCreate());
     FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
     FcPatternAddString(pattern.get(), FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-    FcConfigSubstitute(config, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern match(FcFontMatch(config, pattern.get(), &result));
-    if (!match || result != FcResultMatch) return std::nullopt;
+    Pattern match = BestMatch(config, pattern.get());
+    if (!match) return std::nullopt;
     bool named = false;
     FcChar8* name = nullptr;
     for (int i = 0; FcPatternGetString(match.get(), FC_FAMILY, i, &name) == FcResultMatch; ++i) {
@@ -82,7 +89,26 @@ std::optional<FontFile> AnyChineseFont(FcConfig* config) {
     return found;
 }
 
+std::optional<FontFile> AnyFont(FcConfig* config) {
+    Pattern pattern(FcPatternCreate());
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    Pattern match = BestMatch(config, pattern.get());
+    if (!match) return std::nullopt;
+    std::optional<FontFile> found = Describe(match.get());
+    if (found) found->chinese = false;
+    return found;
+}
+
 }  // namespace
+
+std::optional<FontFile> FontFinder::FindFont() {
+    if (std::optional<FontFile> chinese = FindChineseFont()) return chinese;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
+    std::optional<FontFile> found = AnyFont(config);
+    FcConfigDestroy(config);
+    return found;
+}
 
 std::optional<FontFile> FontFinder::FindChineseFont() {
     if (const char* chosen = std::getenv("TAPDASH_FONT"); chosen && *chosen) {

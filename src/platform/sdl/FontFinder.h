@@ -5,10 +5,13 @@
 
 namespace sdl {
 
-// A font file that can show the game's Chinese captions.
+// A font file for the game's captions.
 struct FontFile {
     std::string path;
     int index = 0;  // face inside a collection (.ttc)
+    // False for a font found only because none has Chinese glyphs: it draws the digits and
+    // Latin letters of the captions, and the Chinese characters are left out.
+    bool chinese = true;
 };
 
 // Asks fontconfig for a font with Chinese glyphs: the families the game looks best in first
@@ -18,6 +21,10 @@ struct FontFile {
 class FontFinder {
 public:
     static std::optional<FontFile> FindChineseFont();
+    // The Chinese font, or else whatever font fontconfig gives for sans-serif (marked as not
+    // Chinese), so the numbers a player plays for are still shown. Nothing only where
+    // fontconfig knows no font at all.
+    static std::optional<FontFile> FindFont();
 };
 
 }  // namespace sdl

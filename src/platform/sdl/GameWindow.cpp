@@ -25,34 +25,54 @@ constexpr int kDefaultHeight = 800;
 // usable area must hold too; the window itself can say so only once it is on screen.
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
-constexpr int kMinimumWidth = 90;
-constexpr int kMinimumHeight = 160;
+// The smallest window the game is still read in: half the phone screen's 720x1280, where the
+// smallest captions are about 13 pixels high. A screen with less room than that gets the
+// largest portrait window it holds instead.
+constexpr int kMinimumWidth = 360;
+constexpr int kMinimumHeight = 640;
+
+// The largest portrait (9:16) window up to `height` points high that fits the room.
+SDL_Point PortraitIn(int height, const SDL_Rect* room) {
+    if (room) height = std::min(height, room->h);
+    int width = static_cast<int>(std::lround(height * 9.0 / 16));
+    if (room && width > room->w) {
+        width = room->w;
+        height = static_cast<int>(std::lround(width * 16.0 / 9));
+    }
+    return SDL_Point{std::max(1, width), std::max(1, height)};
+}
+
+SDL_Point MinimumSize(const SDL_Rect* room) {
+    return PortraitIn(kMinimumHeight, room);
+}
+
+std::string SizeText(int width, int height) {
+    return std::to_string(width) + "x" + std::to_string(height);
+}
 
 // The window's size in points: the one asked for, or the largest portrait window up to the
-// default, either made to fit the room the screen leaves.
+// default, either made to fit the room the screen leaves, and never below the minimum.
 SDL_Point WindowSize(const WindowOptions& options, const SDL_Rect* room) {
+    const SDL_Point minimum = MinimumSize(room);
     if (options.width <= 0 || options.height <= 0) {
-        if (!room) return SDL_Point{kDefaultWidth, kDefaultHeight};
-        int height = std::min(kDefaultHeight, room->h);
-        int width = static_cast<int>(std::lround(height * 9.0 / 16));
-        if (width > room->w) {
-            width = room->w;
-            height = static_cast<int>(std::lround(width * 16.0 / 9));
-        }
-        return SDL_Point{std::max(kMinimumWidth, width), std::max(kMinimumHeight, height)};
+        const SDL_Point size = PortraitIn(kDefaultHeight, room);
+        return SDL_Point{std::max(minimum.x, size.x), std::max(minimum.y, size.y)};
     }
-    if (!room || (options.width <= room->w && options.height <= room->h)) {
-        return SDL_Point{options.width, options.height};
+    SDL_Point size{options.width, options.height};
+    if (room && (size.x > room->w || size.y > room->h)) {
+        const double scale =
+            std::min(static_cast<double>(room->w) / size.x, static_cast<double>(room->h) / size.y);
+        size = SDL_Point{static_cast<int>(size.x * scale), static_cast<int>(size.y * scale)};
     }
-    const double scale = std::min(static_cast<double>(room->w) / options.width,
-                                  static_cast<double>(room->h) / options.height);
-    const SDL_Point fitted{std::max(kMinimumWidth, static_cast<int>(options.width * scale)),
-                           std::max(kMinimumHeight, static_cast<int>(options.height * scale))};
-    engine::Log::Problem("tapdash: a " + std::to_string(options.width) + "x" +
-                         std::to_string(options.height) +
-                         " window does not fit on the screen; it opens at " +
-                         std::to_string(fitted.x) + "x" + std::to_string(fitted.y));
-    return fitted;
+    size = SDL_Point{std::max(minimum.x, size.x), std::max(minimum.y, size.y)};
+    if (size.x != options.width || size.y != options.height) {
+        const bool tooLarge = options.width > size.x || options.height > size.y;
+        engine::Log::Problem("tapdash: a " + SizeText(options.width, options.height) +
+                             (tooLarge ? " window does not fit on the screen"
+                                       : " window is too small to read the game in") +
+                             "; it opens at " + SizeText(size.x, size.y));
+    }
+    return size;
 }
 
 // SDL falls back to drivers that draw into memory when there is no display; a player would
@@ -94,7 +114,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         error = SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(window->m_window, kMinimumWidth, kMinimumHeight);
+    const SDL_Point minimum = MinimumSize(onScreen ? &room : nullptr);
+    SDL_SetWindowMinimumSize(window->m_window, minimum.x, minimum.y);
     // Now on screen, the window can say how tall its frame really is.
     int top = 0, left = 0, bottom = 0, right = 0;
     if (onScreen && SDL_GetWindowBordersSize(window->m_window, &top, &left, &bottom, &right) == 0 &&

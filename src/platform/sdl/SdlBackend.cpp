@@ -20,14 +20,21 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     // Asking fontconfig takes a few milliseconds, opening the window and its renderer many
     // more; the one is done while the other is.
     std::future<std::optional<FontFile>> finding =
-        std::async(std::launch::async, &FontFinder::FindChineseFont);
+        std::async(std::launch::async, &FontFinder::FindFont);
     backend->m_window = GameWindow::Open(options.window, error);
     std::optional<FontFile> font = finding.get();
     if (!backend->m_window) return nullptr;
     if (!font) {
         engine::Log::Problem(
-            "tapdash: no font with Chinese characters found; the game runs without its "
-            "texts. Install the Debian package fonts-wqy-microhei (or fonts-noto-cjk).");
+            "tapdash: no font found at all; the game runs without its texts. Install the "
+            "Debian package fonts-wqy-microhei (or fonts-noto-cjk).");
+    } else if (!font->chinese) {
+        engine::Log::Problem(
+            "tapdash: no font with Chinese characters found; only digits and "
+            "Latin letters are shown (in " +
+            font->path +
+            "). Install the Debian package fonts-wqy-microhei (or "
+            "fonts-noto-cjk).");
     }
     backend->m_video = std::make_unique<SdlVideo>(backend->m_window->Renderer(),
                                                   backend->m_window.get(), std::move(font));

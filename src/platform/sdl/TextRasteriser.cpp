@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 
 namespace sdl {
 namespace {
@@ -19,6 +20,20 @@ int WidthOf(TTF_Font* font, const std::string& text) {
 int OutlineFor(const frontend::TextStyle& style) {
     if (style.outline.a == 0) return 0;
     return std::max(1, static_cast<int>(std::lround(style.pixelSize / 16.0)));
+}
+
+// The text without the characters the font has no glyph for, which it would draw as empty
+// boxes: with a font found in want of a Chinese one, "金币 120" shows as " 120".
+std::string OnlyDrawable(TTF_Font* font, const std::string& text) {
+    std::string drawable;
+    for (std::size_t at = 0; at < text.size();) {
+        const engine::Utf8::Step step = engine::Utf8::Next(text, at);
+        const bool keep = step.codePoint && (*step.codePoint == U'\n' ||
+                                             TTF_GlyphIsProvided32(font, *step.codePoint));
+        if (keep) drawable.append(text, at, step.length);
+        at += step.length;
+    }
+    return drawable;
 }
 
 }  // namespace
@@ -90,10 +105,12 @@ SDL_Surface* TextRasteriser::RenderLine(const std::string& line, const frontend:
     return around;
 }
 
-SDL_Surface* TextRasteriser::Rasterise(const std::string& text, const frontend::TextStyle& style) {
-    if (!m_font || text.empty()) return nullptr;
+SDL_Surface* TextRasteriser::Rasterise(const std::string& given, const frontend::TextStyle& style) {
+    if (!m_font || given.empty()) return nullptr;
     TTF_Font* font = FontAt(style.pixelSize, style.bold, 0);
     if (!font) return nullptr;
+    const std::string text = m_font->chinese ? given : OnlyDrawable(font, given);
+    if (text.empty()) return nullptr;
     const int outline = OutlineFor(style);
     const int wrapWidth = style.wrapWidth > 0 ? std::max(1, style.wrapWidth - 2 * outline) : 0;
     std::string measured;

@@ -48,6 +48,6 @@ void PausePanel::ToggleSoundEffects() {
 
 void PausePanel::ShowSettings() {
     const SoundSettings& settings = AudioManager::Instance()->Settings();
-    ShowSwitch(*img_music, settings.music, "UI/IconMusicOn", "UI/IconMusicOff");
-    ShowSwitch(*img_sound, settings.soundEffects, "UI/IconSoundOn", "UI/IconSoundOff");
+    ShowSwitch(*img_music, settings.music, kSwitchPictures[0], kSwitchPictures[1]);
+    ShowSwitch(*img_sound, settings.soundEffects, kSwitchPictures[2], kSwitchPictures[3]);
 }

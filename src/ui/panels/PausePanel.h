@@ -16,6 +16,10 @@ public:
     void InitData() override;
     void ClearData() override {}
 
+    // The switches' pictures: music on and off, sound effects on and off.
+    static constexpr const char* kSwitchPictures[] = {"UI/IconMusicOn", "UI/IconMusicOff",
+                                                      "UI/IconSoundOn", "UI/IconSoundOff"};
+
 private:
     static constexpr const char* kCancelButton = "BG/Button-Cancel";
 
