@@ -321,6 +321,29 @@ TEST_F(FilePreferenceStoreTest, AFailedSaveDuringPlayIsSaidOnceAndTriedAgain) {
     EXPECT_EQ(problems.size(), 1u);
 }
 
+// A folder that takes new files but cannot be opened to be synced (write and search
+// permission, no read): the renamed file is not durable yet, so the save has failed, and is
+// said and kept in memory like any failed write.
+TEST_F(FilePreferenceStoreTest, AFolderThatCannotBeSyncedFailsTheSave) {
+    const fs::path inside = directory / "unsyncable";
+    fs::create_directories(inside);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(inside.c_str(), 65534, 65534), 0);
+    }
+    fs::permissions(inside, fs::perms::owner_write | fs::perms::owner_exec);
+    const std::string failure = WithoutRoot([&]() -> std::string {
+        FilePreferenceStore store(inside / "progress.json");
+        store.SetInt("Coin_Dynamic", 12);
+        store.Flush();
+        if (!store.Status().failing) return "the save was taken as done";
+        if (store.Status().reason.find("sync") == std::string::npos) return "not said why";
+        if (problems.size() != 1) return "not said in one line";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    fs::permissions(inside, fs::perms::owner_all);
+}
+
 // Files that are neither damage to set aside nor progress to save over: one that is there but
 // cannot be read now (the game refuses to play with it, so a fresh progress can never replace
 // it), and one a newer game kept (played with, never written). Each gets its one line and
