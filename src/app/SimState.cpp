@@ -119,6 +119,12 @@ json AndroidCalls() {
     return calls;
 }
 
+// How saving stands: what the desktop says in its lines and the page in its banner.
+json SavingState() {
+    const engine::SaveStatus status = engine::Prefs().Status();
+    return {{"readOnly", status.readOnly}, {"failing", status.failing}, {"reason", status.reason}};
+}
+
 const char* PlatformName(AdEmpty::platformName platform) {
     switch (platform) {
         case AdEmpty::platformName::VIVO: return "VIVO";
@@ -167,6 +173,7 @@ json BuildState(const engine::Button* focused) {
                             ? json(PlatformName(AdEmpty::Instance->CurrentPlateform()))
                             : json(nullptr);
     state["pendingReward"] = AdEmpty::Instance && static_cast<bool>(AdEmpty::Instance->onReward);
+    state["saving"] = SavingState();
     state["objects"] = engine::World::Current().ObjectCount();
     state["pool"] = {{"active", PoolSystem::ActiveCount()},
                      {"inactive", PoolSystem::InactiveCount()}};
