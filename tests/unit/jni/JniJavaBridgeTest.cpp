@@ -60,7 +60,6 @@ protected:
     }
 
     std::string NewVmOutput() const { return TestJvm::Output().substr(m_outputBefore); }
-    void ForgetVmOutput() { m_outputBefore = TestJvm::Output().size(); }
 
     // Sends a message the way an ad SDK's callback does, from a Java thread of its own.
     void SendFromJavaThread(jstring objectName, jstring operation, jstring text) {
@@ -290,9 +289,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, JniMissingTest, ::testing::ValuesIn(kMissing),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The game's thread never returns to Java, so a reference the bridge forgot to delete would
-// pile up for the whole run. -Xcheck:jni reports a frame that holds more local references
-// than were reserved; many calls, good and failing, must not get it to.
+// pile up for the whole run. Many calls, good and failing, must leave the VM holding exactly
+// the local references it held before.
 TEST_F(JniTest, CallsLeaveNoLocalReferencesBehind) {
+    const int before = TestJvm::LiveLocalReferences();
     // In rounds, because once references pile up every JNI call gets slower with their number:
     // a leak should fail the test in a second, not time it out.
     constexpr int kRounds = 100;
@@ -301,7 +301,7 @@ TEST_F(JniTest, CallsLeaveNoLocalReferencesBehind) {
         for (int i = 0; i < kCallsPerRound; ++i) {
             Android::Bridge().CallActivity("TwoStrings", {"一", "二"});
         }
-        ASSERT_EQ(NewVmOutput().find("JNI local refs"), std::string::npos) << "round " << round;
+        ASSERT_EQ(TestJvm::LiveLocalReferences(), before) << "round " << round;
     }
     EXPECT_EQ(TestJvm::TakeActivityCalls().size(), std::size_t{kRounds * kCallsPerRound});
 
@@ -322,20 +322,18 @@ TEST_F(JniTest, CallsLeaveNoLocalReferencesBehind) {
     for (int i = 0; i < 2000; ++i) {
         EXPECT_THROW(Android::Bridge().CallActivity("ADShowBanner", {}), JavaException);
     }
-    EXPECT_EQ(NewVmOutput().find("JNI local refs"), std::string::npos);
+    EXPECT_EQ(TestJvm::LiveLocalReferences(), before);
     TestJvm::TakeActivityCalls();
 }
 
-// Proves the check above can fail: leaking on purpose is seen.
-TEST_F(JniTest, TheVmReportsLeakedLocalReferences) {
+// Proves the count above can fail: leaking on purpose is seen, reference by reference.
+TEST_F(JniTest, LeakedLocalReferencesAreCounted) {
+    const int before = TestJvm::LiveLocalReferences();
     std::vector<jstring> leaked;
-    for (int i = 0; i < 100; ++i) {
-        leaked.push_back(platform::NewJavaString(env, "leak"));
-        env->GetStringLength(leaked.back());  // the check runs on the way out of a JNI call
-    }
-    EXPECT_NE(NewVmOutput().find("JNI local refs"), std::string::npos) << NewVmOutput();
+    for (int i = 0; i < 100; ++i) leaked.push_back(platform::NewJavaString(env, "leak"));
+    EXPECT_EQ(TestJvm::LiveLocalReferences(), before + 100);
     for (jstring s : leaked) env->DeleteLocalRef(s);
-    ForgetVmOutput();
+    EXPECT_EQ(TestJvm::LiveLocalReferences(), before);
 }
 
 // What the Android app's library does when it is loaded, built here as a module of its own.

@@ -1,6 +1,7 @@
 #include "TestJvm.h"
 
 #include <gtest/gtest.h>
+#include <jvmti.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -77,6 +78,32 @@ bool ReportJavaException(JNIEnv* env, const char* what) {
     return true;
 }
 
+// Counts the roots that are JNI local references and follows nothing further: the heap itself
+// is not walked, only its roots are reported.
+jint JNICALL CountLocalRoot(jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong,
+                            jlong, jlong, jlong*, jlong*, jint, void* count) {
+    if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL) ++*static_cast<int*>(count);
+    return 0;
+}
+
+jvmtiEnv* TheJvmti() {
+    static jvmtiEnv* jvmti = [] {
+        jvmtiEnv* made = nullptr;
+        if (TheJvm().vm->GetEnv(reinterpret_cast<void**>(&made), JVMTI_VERSION_1_2) != JNI_OK) {
+            std::fprintf(stderr, "the test Java VM offers no JVMTI\n");
+            std::abort();
+        }
+        jvmtiCapabilities wanted{};
+        wanted.can_tag_objects = 1;  // what FollowReferences needs
+        if (made->AddCapabilities(&wanted) != JVMTI_ERROR_NONE) {
+            std::fprintf(stderr, "the test Java VM cannot follow references\n");
+            std::abort();
+        }
+        return made;
+    }();
+    return jvmti;
+}
+
 jclass FindTestClass(JNIEnv* env, const char* className) {
     std::string path = className;
     for (char& c : path)
@@ -97,6 +124,17 @@ JNIEnv* TestJvm::Env() {
 std::string TestJvm::Output() {
     std::lock_guard lock(g_outputMutex);
     return g_output;
+}
+
+int TestJvm::LiveLocalReferences() {
+    jvmtiHeapCallbacks callbacks{};
+    callbacks.heap_reference_callback = &CountLocalRoot;
+    int count = 0;
+    if (TheJvmti()->FollowReferences(0, nullptr, nullptr, &callbacks, &count) != JVMTI_ERROR_NONE) {
+        ADD_FAILURE() << "the VM would not report its roots";
+        return -1;
+    }
+    return count;
 }
 
 void TestJvm::CallStatic(const char* className, const char* method, const char* signature,

@@ -9,8 +9,8 @@
 #include "engine/JavaBridge.h"
 
 // The one Java VM of a test process, made on first use with the test classes on its class
-// path and with -Xcheck:jni, whose complaints (a call made with an exception pending, a
-// local-reference count past its capacity) the tests read back from the VM's output.
+// path and with -Xcheck:jni, whose complaints (a call made with an exception pending) the tests
+// read back from the VM's output.
 class TestJvm {
 public:
     static JavaVM* Vm();
@@ -19,6 +19,11 @@ public:
 
     // Everything the VM has printed so far.
     static std::string Output();
+
+    // How many JNI local references the VM's threads hold right now, counted from the VM's own
+    // roots. -Xcheck:jni no longer says when a frame holds more than it reserved (later JDK 17
+    // updates dropped that warning), so a leak is seen by counting instead.
+    static int LiveLocalReferences();
 
     // Calls a static void method of a test class (a dotted name); a Java exception becomes a
     // test failure and is cleared.
