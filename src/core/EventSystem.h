@@ -55,9 +55,16 @@ public:
             if (!m_isInit) Init();
             return;
         }
-        const RaiseScope raising;
         const auto& handlers = action->Handlers();
         const auto* handler = handlers.data();
+        // Most events have one handler. Once it is called nothing of the list is read again,
+        // so it needs no protecting from what the handler changes, unless the list owns the
+        // handler's state (a closure that removes itself would free itself).
+        if (handlers.size() == 1 && !handler->closure) {
+            handler->invoke(handler->receiver, args...);
+            return;
+        }
+        const RaiseScope raising;
         for (const auto* end = handler + handlers.size(); handler != end; ++handler) {
             handler->invoke(handler->receiver, args...);
         }

@@ -146,6 +146,37 @@ TEST_F(EventBusTest, NestedRaisesAndAClearedTableWalkTheListsTheyBeganWith) {
     EXPECT_TRUE(calls.empty()) << "cleared";
 }
 
+// A sole handler is raised without the list's protection: whatever it does to its own list,
+// itself gone, another added, the table emptied, the raise ends with it (the sanitizers
+// would see a read of the freed list).
+struct SoleHandler {
+    void On() {
+        calls.push_back("sole");
+        bus.RemoveEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&SoleHandler::On>(this));
+        bus.AddEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&listener));
+        if (clear) EventSystem<>::Clear();
+    }
+    EventManager& bus;
+    Listener& listener;
+    std::vector<std::string>& calls;
+    bool clear = false;
+};
+
+TEST_F(EventBusTest, ASoleHandlerMayChangeItsListWhileItIsRaised) {
+    for (const bool clear : {false, true}) {
+        calls.clear();
+        SoleHandler sole{bus, listener, calls, clear};
+        bus.AddEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&SoleHandler::On>(&sole));
+        bus.CallEvent(EventType::RUN_ABANDON);
+        EXPECT_EQ(calls, (std::vector<std::string>{"sole"}));
+        bus.CallEvent(EventType::RUN_ABANDON);
+        const std::vector<std::string> expected =
+            clear ? std::vector<std::string>{"sole"} : std::vector<std::string>{"sole", "plain"};
+        EXPECT_EQ(calls, expected) << (clear ? "the table emptied" : "the one it added");
+        EventSystem<>::Clear();
+    }
+}
+
 TEST_F(EventBusTest, AThrowingHandlerEndsTheRaise) {
     bus.AddEvent(EventType::MAIN_CLICK_SPEED, MyAction<>::From([] { throw GameError("error!"); }));
     bus.AddEvent(EventType::MAIN_CLICK_SPEED, MyAction<>::Bind<&Listener::OnPlain>(&listener));
