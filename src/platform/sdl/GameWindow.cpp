@@ -124,15 +124,6 @@ std::unique_ptr<GameWindow> GameWindow::Open(const WindowOptions& options, std::
         SDL_SetWindowSize(window->m_window, size.x * height / size.y, height);
         SDL_SetWindowPosition(window->m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    window->m_renderer = SDL_CreateRenderer(window->m_window, -1,
-                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!window->m_renderer) {
-        window->m_renderer = SDL_CreateRenderer(window->m_window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!window->m_renderer) {
-        error = SDL_GetError();
-        return nullptr;
-    }
     if (options.fullscreen) window->ToggleFullscreen();
     return window;
 }
@@ -148,19 +139,12 @@ void GameWindow::SetIcon(const std::filesystem::path& svgFile) {
 }
 
 GameWindow::~GameWindow() {
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
     if (m_window) SDL_DestroyWindow(m_window);
     if (m_ownsVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GameWindow::OutputSize(int& width, int& height) const {
-    width = height = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, &height);
-}
-
-float GameWindow::PixelsPerPoint() const {
-    int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
-    OutputSize(outputWidth, outputHeight);
+float GameWindow::PixelsPerPoint(int outputWidth) const {
+    int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(m_window, &windowWidth, &windowHeight);
     return windowWidth > 0 ? static_cast<float>(outputWidth) / static_cast<float>(windowWidth) : 1;
 }

@@ -18,8 +18,9 @@ struct WindowOptions {
     std::string title = "极速冲刺";
 };
 
-// The desktop window and its renderer: resizable, letterboxing the portrait screen, drawing
-// at the full pixel resolution of HiDPI screens, presenting in step with the display.
+// The desktop window: resizable, its size in pixels the full resolution of HiDPI screens, in
+// full screen or not. Drawing into it is a video system's (SdlVideo makes its renderer), so the
+// window, its events and the sound can serve another way of drawing as well.
 class GameWindow {
 public:
     // Null (with `error` saying why) when there is no display to open a window on.
@@ -31,13 +32,12 @@ public:
     // The window's icon from an SVG file; without a readable file the system's default stays.
     void SetIcon(const std::filesystem::path& svgFile);
 
-    SDL_Renderer* Renderer() const { return m_renderer; }
+    SDL_Window* Window() const { return m_window; }
     std::uint32_t Id() const { return SDL_GetWindowID(m_window); }
-    // The renderer's drawing surface, in pixels (on a HiDPI screen more than the window's
-    // size in points).
-    void OutputSize(int& width, int& height) const;
-    // Output pixels per window coordinate (mouse positions are in window coordinates).
-    float PixelsPerPoint() const;
+    // Output pixels per window coordinate (mouse positions are in window coordinates), for a
+    // drawing surface `outputWidth` pixels wide (on a HiDPI screen more than the window's
+    // width in points).
+    float PixelsPerPoint(int outputWidth) const;
     // Seconds between two pictures of the display the window is on (1/60 when unknown).
     double FramePeriod() const;
     bool Minimized() const;
@@ -52,7 +52,6 @@ private:
     void CoverScreen();
 
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
     bool m_ownsVideo = false;
     // Full screen made by covering the screen, and the window it replaced.
     bool m_covering = false;

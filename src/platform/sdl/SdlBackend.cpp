@@ -36,8 +36,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
             "). Install the Debian package fonts-wqy-microhei (or "
             "fonts-noto-cjk).");
     }
-    backend->m_video = std::make_unique<SdlVideo>(backend->m_window->Renderer(),
-                                                  backend->m_window.get(), std::move(font));
+    backend->m_video = SdlVideo::ForWindow(*backend->m_window, std::move(font), error);
+    if (!backend->m_video) return nullptr;
     backend->m_pads = std::make_unique<SdlGamepads>();
     return backend;
 }
@@ -73,8 +73,9 @@ void SdlBackend::PollEvents(std::vector<frontend::InputEvent>& events) {
     }
     SdlEvents::Window window;
     window.id = m_window->Id();
-    window.pixelsPerPoint = m_window->PixelsPerPoint();
-    m_window->OutputSize(window.outputWidth, window.outputHeight);
+    window.outputWidth = m_video->OutputWidth();
+    window.outputHeight = m_video->OutputHeight();
+    window.pixelsPerPoint = m_window->PixelsPerPoint(window.outputWidth);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (!m_pads->Translate(event, events)) SdlEvents::Translate(event, window, events);

@@ -27,8 +27,23 @@ std::string KeyOf(const engine::Sprite& picture, int width, int height) {
 SdlVideo::SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::optional<FontFile> font)
     : m_renderer(renderer), m_window(window), m_text(std::move(font)) {}
 
+std::unique_ptr<SdlVideo> SdlVideo::ForWindow(const GameWindow& window,
+                                              std::optional<FontFile> font, std::string& error) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(
+        window.Window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window.Window(), -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    auto video = std::make_unique<SdlVideo>(renderer, &window, std::move(font));
+    video->m_ownsRenderer = true;
+    return video;
+}
+
 SdlVideo::~SdlVideo() {
     for (auto& [id, kept] : m_textures) SDL_DestroyTexture(kept.texture);
+    if (m_ownsRenderer) SDL_DestroyRenderer(m_renderer);
 }
 
 int SdlVideo::OutputWidth() const {

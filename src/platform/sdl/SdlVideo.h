@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
+#include <string>
 #include <unordered_map>
 
 #include "frontend/VideoSystem.h"
@@ -20,6 +22,12 @@ namespace sdl {
 // draws into memory.
 class SdlVideo final : public frontend::VideoSystem {
 public:
+    // Drawing into the window with a renderer of its own: accelerated and in step with the
+    // display where it can, SDL's software renderer otherwise. Null (with `error` saying why)
+    // when neither can draw there.
+    static std::unique_ptr<SdlVideo> ForWindow(const GameWindow& window,
+                                               std::optional<FontFile> font, std::string& error);
+    // Drawing with a renderer someone else owns (tests: one that draws into memory).
     SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::optional<FontFile> font);
     ~SdlVideo() override;
     SdlVideo(const SdlVideo&) = delete;
@@ -73,6 +81,7 @@ private:
     SDL_Texture* Prepared(frontend::TextureId texture, engine::Color tint);
 
     SDL_Renderer* m_renderer;
+    bool m_ownsRenderer = false;
     const GameWindow* m_window;
     PictureLoader m_pictures;
     PictureWorker m_worker;
