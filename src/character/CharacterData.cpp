@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "character/RunConfigData.h"
 #include "core/EventManager.h"
@@ -35,6 +36,15 @@ const std::array<std::string, CharacterData::kSavedValues>& SavedKeys() {
 
 EventManager& Bus() {
     return *EventManager::Instance();
+}
+
+// What every setter does once it has held the value where it must stay: store it, then tell
+// the stored value, also when it did not change (listeners rely on being told again).
+template <class T>
+void StoreAndTell(T& field, std::type_identity_t<T> value,
+                  EventKey<std::type_identity_t<T>> event) {
+    field = value;
+    Bus().CallEvent<T>(event, field);
 }
 
 }  // namespace
@@ -143,60 +153,48 @@ void CharacterData::AddHaveCar(int number) {
 }
 
 void CharacterData::SetCurCarNumber(int value) {
-    m_curCarNumber = value;
-    Bus().CallEvent<int>(EventType::SELECTCAR, m_curCarNumber);
+    StoreAndTell(m_curCarNumber, value, EventType::SELECTCAR);
 }
 
 void CharacterData::SetSpeedStep_Dynamic(SpeedStep value) {
-    m_speedStep_dynamic = value;
-    Bus().CallEvent<SpeedStep>(EventType::DYNAMIC_SPEEDSTEP, m_speedStep_dynamic);
+    StoreAndTell(m_speedStep_dynamic, value, EventType::DYNAMIC_SPEEDSTEP);
 }
 
 void CharacterData::SetSpeedLevel_Dynamic(int value) {
-    m_speedLevel_dynamic = value;
-    Bus().CallEvent<int>(EventType::UPGRADE_SPEEDLEVEL, m_speedLevel_dynamic);
+    StoreAndTell(m_speedLevel_dynamic, value, EventType::UPGRADE_SPEEDLEVEL);
 }
 
 void CharacterData::SetSpeed_Dynamic(float value) {
-    m_speed_dynamic = std::max(value, 0.0f);
-    Bus().CallEvent<float>(EventType::DYNAMIC_SPEED, m_speed_dynamic);
+    StoreAndTell(m_speed_dynamic, std::max(value, 0.0f), EventType::DYNAMIC_SPEED);
 }
 
 void CharacterData::SetCoin_Dynamic(int value, CoinChange why) {
-    m_coin_dynamic = std::max(value, 0);
     m_lastCoinChange = why;
-    Bus().CallEvent<int>(EventType::DYNAMIC_COIN, m_coin_dynamic);
+    StoreAndTell(m_coin_dynamic, std::max(value, 0), EventType::DYNAMIC_COIN);
 }
 
 void CharacterData::SetStaminaLevel_Dynamic(int value) {
-    m_staminaLevel_dynamic = value;
-    Bus().CallEvent<int>(EventType::UPGRADE_STAMINALEVEL, m_staminaLevel_dynamic);
+    StoreAndTell(m_staminaLevel_dynamic, value, EventType::UPGRADE_STAMINALEVEL);
 }
 
+// Held at 0 first and at the level's most last, so a most below 0 wins (as it always has).
 void CharacterData::SetStamina_Dynamic(float value) {
-    if (value < 0) value = 0;
-    m_stamina_dynamic = value;
-    const float most = Stamina_Value();
-    if (m_stamina_dynamic > most) m_stamina_dynamic = most;
-    Bus().CallEvent<float>(EventType::DYNAMIC_STAMINA, m_stamina_dynamic);
+    StoreAndTell(m_stamina_dynamic, std::min(std::max(value, 0.0f), Stamina_Value()),
+                 EventType::DYNAMIC_STAMINA);
 }
 
 void CharacterData::SetRecoverLevel_Dyanmic(int value) {
-    m_recoverLevel_dynaic = value;
-    Bus().CallEvent<int>(EventType::UPGRADE_RECOVERLEVEL, m_recoverLevel_dynaic);
+    StoreAndTell(m_recoverLevel_dynaic, value, EventType::UPGRADE_RECOVERLEVEL);
 }
 
 void CharacterData::SetSprintLevel_Dynamic(int value) {
-    m_sprintLevel_dynamic = value;
-    Bus().CallEvent<int>(EventType::UPGRADE_SPRINTLEVEL, m_sprintLevel_dynamic);
+    StoreAndTell(m_sprintLevel_dynamic, value, EventType::UPGRADE_SPRINTLEVEL);
 }
 
 void CharacterData::SetSprintProgress_Dynamic(float value) {
     const auto& range = ConfigData().SprintProgress_Init_Range();
-    if (value < range[0]) value = range[0];
-    if (value > range[1]) value = range[1];
-    m_sprintProgress_dynamic = value;
-    Bus().CallEvent<float>(EventType::DYNAMIC_SPRINT_PROGRESS, m_sprintProgress_dynamic);
+    StoreAndTell(m_sprintProgress_dynamic, std::min(std::max(value, range[0]), range[1]),
+                 EventType::DYNAMIC_SPRINT_PROGRESS);
 }
 
 float CharacterData::Speed_Value() const {
