@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "ads/AdEmpty.h"
-#include "ads/AndroidMethod.h"
+#include "engine/AndroidMethod.h"
 #include "app/AppSetup.h"
 #include "character/CharacterData.h"
 #include "character/CharacterManager.h"

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "ads/AndroidMethod.h"
+#include "engine/AndroidMethod.h"
 #include "app/FloatText.h"
 #include "app/SimState.h"
 #include "engine/Android.h"

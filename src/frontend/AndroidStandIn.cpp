@@ -1,9 +1,11 @@
 #include "frontend/AndroidStandIn.h"
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/Android.h"
+#include "engine/AndroidMethod.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 
@@ -25,18 +27,31 @@ void AndroidStandIn::CallActivity(std::string_view method, const std::vector<std
     for (const std::string& arg : args) line += " \"" + arg + "\"";
     Report(line);
 
-    if (method == "ADShowReward") {
-        Show(AdKind::Reward);
-    } else if (method == "ADShowChaPing") {
-        Show(AdKind::Interstitial);
-    } else if (method == "ADShowNative") {
-        Show(AdKind::Native);
-    } else if (method == "ADShowQuit") {
-        // On a phone the activity ends itself here; the game has already saved.
-        if (engine::Engine::Exists()) engine::Engine::Current().RequestQuit();
+    // A call the game does not know is only reported: the line above says it all.
+    const std::optional<AndroidMethod> known = AndroidMethodNamed(method);
+    if (!known) return;
+    switch (*known) {
+        case AndroidMethod::ADShowReward: Show(AdKind::Reward); return;
+        case AndroidMethod::ADShowChaPing: Show(AdKind::Interstitial); return;
+        case AndroidMethod::ADShowNative: Show(AdKind::Native); return;
+        case AndroidMethod::ADShowQuit:
+            // On a phone the activity ends itself here; the game has already saved.
+            if (engine::Engine::Exists()) engine::Engine::Current().RequestQuit();
+            return;
+        // Banners, pages and the interval variants have nothing to show without a phone: the
+        // line above is all a developer needs to see that the game asked for them. Every
+        // method is named here, so a new one is a decision of its own.
+        case AndroidMethod::ADShowKaiPing:
+        case AndroidMethod::ADShowBanner:
+        case AndroidMethod::ADShowNative_IntervalTime:
+        case AndroidMethod::ADShowNative_IntervalNumber:
+        case AndroidMethod::MoreExciting:
+        case AndroidMethod::ADShowMobileType:
+        case AndroidMethod::YinSiZhengCe:
+        case AndroidMethod::DisableShowBanner:
+        case AndroidMethod::EnableShowBanner:
+        case AndroidMethod::DestroyNativeAd: return;
     }
-    // Banners, pages and the interval variants have nothing to show without a phone: the line
-    // above is all a developer needs to see that the game asked for them.
 }
 
 void AndroidStandIn::Show(AdKind kind) {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Android.h"
+#include "engine/AndroidMethod.h"
 #include "engine/Engine.h"
 #include "frontend/AdOverlay.h"
 #include "frontend/DrawList.h"
@@ -112,17 +114,27 @@ TEST_F(AndroidStandInTest, TheNativeCardNeverHoldsBackAFullScreenAdvertisement) 
     EXPECT_TRUE(Answers().empty());
 }
 
+// Every method of the game's list but the three advertisements and the quit, and a method the
+// game does not know, is only reported.
 TEST_F(AndroidStandInTest, QuitEndsTheProgramAndOtherCallsAreOnlyReported) {
-    for (const char* method : {"ADShowBanner", "ADShowKaiPing", "MoreExciting", "YinSiZhengCe",
-                               "DestroyNativeAd", "ADShowNative_IntervalTime"}) {
-        side.CallActivity(method, {});
-        EXPECT_EQ(side.Current(), nullptr) << method;
+    const std::set<std::string> acted = {"ADShowReward", "ADShowChaPing", "ADShowNative",
+                                         "ADShowQuit"};
+    std::size_t calls = 0;
+    for (const AndroidMethodSignature& signature : kAndroidMethods) {
+        if (acted.contains(signature.name)) continue;
+        side.CallActivity(signature.name, std::vector<std::string>(signature.strings, "x"));
+        EXPECT_EQ(side.Current(), nullptr) << signature.name;
+        ++calls;
     }
+    side.CallActivity("NoSuchMethod", {"x"});
+    EXPECT_EQ(side.Current(), nullptr);
+    EXPECT_EQ(reported.back(), "android: NoSuchMethod \"x\"");
     EXPECT_FALSE(engine.QuitRequested());
     side.CallActivity("ADShowQuit", {});
     EXPECT_TRUE(engine.QuitRequested());
-    EXPECT_EQ(reported.size(), 7u);
-    EXPECT_EQ(reported.front(), "android: ADShowBanner");
+    EXPECT_EQ(calls, std::size(kAndroidMethods) - acted.size());
+    EXPECT_EQ(reported.size(), calls + 2);
+    EXPECT_EQ(reported.front(), "android: ADShowKaiPing");
     EXPECT_TRUE(Answers().empty());
 }
 

@@ -7,7 +7,7 @@ import android.os.Bundle;
  * A sample of the activity the game expects: copy it into the Android app and fill in the
  * bodies with the app store's ad SDK. A test compiles it against stand-ins of the few Android
  * classes it uses and checks that its public methods are exactly the ones the game calls
- * (the game's list is src/ads/AndroidMethod.h), so keep it free of other public methods.
+ * (the game's list is src/engine/AndroidMethod.h), so keep it free of other public methods.
  *
  * <p>The game calls these methods by name, on its own thread, through JNI. Every one of them
  * is public, returns void and takes no argument, except ADShowReward, which takes the award
