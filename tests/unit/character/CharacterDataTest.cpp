@@ -13,6 +13,7 @@
 #include "CharacterTestSupport.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ public:
 };
 
 class CharacterDataTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     CharacterDataTest() : engine(Options()) {}
 

@@ -11,6 +11,7 @@
 #include "CharacterTestSupport.h"
 #include "core/EventManager.h"
 #include "core/GameError.h"
+#include "game/Game.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ using character_test::HandBuiltCharacter;
 using character_test::TestEngineOptions;
 
 class CharacterTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     CharacterTest() { rig.character->SetActive(true); }
 
@@ -376,6 +380,7 @@ TEST_F(CharacterTest, ASwitchedOffRunnerIsNotTicked) {
 
 TEST(CharacterSwitchTest, FirstSwitchOnResetsThenReannouncesEverythingLaterOnesOnlyReset) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     HandBuiltCharacter rig;
     Character& runner = *rig.character;
     {
@@ -409,6 +414,7 @@ TEST(CharacterSwitchTest, FirstSwitchOnResetsThenReannouncesEverythingLaterOnesO
 
 TEST(CharacterSwitchTest, IsAliveResetsWhenTrueButLeavesTheSceneObjectAlone) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     HandBuiltCharacter rig;
     Character& runner = *rig.character;
     runner.SetActive(false);
@@ -431,6 +437,7 @@ TEST(CharacterSwitchTest, IsAliveResetsWhenTrueButLeavesTheSceneObjectAlone) {
 
 TEST(CharacterAnimatorTest, TheSpeedStepPicksTheMoveValue) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     HandBuiltCharacter rig;
     struct Case {
         SpeedStep step;
@@ -448,6 +455,7 @@ TEST(CharacterAnimatorTest, TheSpeedStepPicksTheMoveValue) {
 
 TEST(CharacterAnimatorTest, NoAnimatorIsAnError) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     try {
         CharacterAnimator adapter{engine::Ref<engine::Animator>()};
         FAIL() << "built without an animator";
@@ -464,6 +472,7 @@ TEST(CharacterAnimatorTest, NoAnimatorIsAnError) {
 
 TEST(CharacterAnimatorTest, AGoneAdapterIsNoLongerCalled) {
     engine::Engine engine{TestEngineOptions()};
+    const Game game;
     auto object = engine::GameObject::Create("Character");
     auto& animator = object->AddComponent<engine::Animator>();
     { CharacterAnimator adapter(engine::MakeRef(animator)); }

@@ -14,6 +14,7 @@
 #include "character/RunConfigData.h"
 #include "core/EventManager.h"
 #include "engine/Log.h"
+#include "game/Game.h"
 #include "game/GameComposition.h"
 #include "services/SceneMgr.h"
 #include "ui/UIManager.h"
@@ -49,6 +50,9 @@ TEST(RunConfigDataTest, TheTenRows) {
 // The run on its own, moved by a hand-built runner.
 
 class RunObjectTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     RunObjectTest() { rig.character->SetActive(true); }
 

@@ -11,6 +11,7 @@
 #include "core/GameError.h"
 #include "core/ScopedConnection.h"
 #include "core/ScopedEvent.h"
+#include "game/Game.h"
 
 // Counts every allocation of this test program, to show that raising allocates nothing.
 // (The replacement pairs malloc with free; GCC cannot see that through the inlining.)
@@ -38,6 +39,9 @@ struct Listener {
 };
 
 class EventBusTest : public ::testing::Test {
+    // Owns the managers; made first, so the fixture's other members can use them.
+    Game m_game;
+
 protected:
     // The tables are class-level; empty them so a run of the whole program in one process
     // never calls into a listener of an earlier test.
