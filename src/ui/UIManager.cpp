@@ -72,6 +72,10 @@ void UIManager::ShowUIPanel(UIPanelType type) {
     UISystem::ShowUIPanel(type);
 }
 
+void UIManager::CloseUIPanel(UIPanelType type) {
+    UISystem::CloseUIPanel(type);
+}
+
 UIPanel* UIManager::GetTopUIPanel() {
     return UISystem::GetTopUIPanel();
 }

@@ -12,6 +12,7 @@ public:
     void Clear() override;
 
     void ShowUIPanel(UIPanelType type);
+    void CloseUIPanel(UIPanelType type);
     UIPanel* GetTopUIPanel();
 
     engine::Ref<engine::Camera> UICamera;

@@ -1,5 +1,7 @@
 #include "ui/UISystem.h"
 
+#include <algorithm>
+
 #include "core/GameError.h"
 #include "ui/Helper.h"
 
@@ -110,6 +112,22 @@ void UISystem::ShowUIPanel(UIPanelType type) {
     } else {
         stack.push_back(panel);
         panel->Show();
+    }
+}
+
+void UISystem::CloseUIPanel(UIPanelType type) {
+    if (!m_isInit) throw GameError("error!");
+    std::vector<UIPanel*>& stack = *m_uiPanelStack;
+    const auto shown = std::find_if(stack.begin(), stack.end(), [type](UIPanel* panel) {
+        return panel->UIPanelType() == type;
+    });
+    if (shown == stack.end()) return;
+    if (shown != stack.begin()) return ShowUIPanel((*(shown - 1))->UIPanelType());
+    // Nothing under it: everything from the top down to it goes.
+    while (!stack.empty()) {
+        UIPanel* top = stack.back();
+        stack.pop_back();
+        top->Hide();
     }
 }
 

@@ -20,6 +20,11 @@ public:
     static void Init(std::optional<PathMap> pathDic, std::optional<PanelMap> panelDic,
                      engine::Ref<engine::Canvas> root);
     static void ShowUIPanel(UIPanelType type);
+    // Closes a shown panel, so a close button need not know what lies under its panel: the
+    // panel under it on the stack is shown again, as its own button would show it (doing its
+    // Show work again, and closing whatever lay over the closed one). A panel alone on the
+    // stack is hidden and leaves the stack empty; a panel that is not shown stays as it is.
+    static void CloseUIPanel(UIPanelType type);
     static UIPanel* GetTopUIPanel();
     static void Clear();
     // Forgets everything, the panels of earlier Inits included, without calling into them: as

@@ -41,7 +41,7 @@ const CarPanel::Slot CarPanel::kSlots[2] = {
 
 void CarPanel::InitData() {
     btn_close = Helper::FindChild<engine::Button>(PanelTran.Get(), kCloseButton);
-    btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
+    btn_close->AddListener([this] { UIManager::Instance()->CloseUIPanel(UIPanelType()); });
     for (const Slot& slot : kSlots) FindSlot(slot);
     InitCarData(CharacterManager::Instance()->CarDataList());
 }

@@ -19,8 +19,8 @@ void PausePanel::InitData() {
     Helper::FindChild<engine::Button>(root, "BG/Button-Confirm")->AddListener([] {
         GameManager::Instance()->ExitGame();
     });
-    Helper::FindChild<engine::Button>(root, kCancelButton)->AddListener([] {
-        UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN);
+    Helper::FindChild<engine::Button>(root, kCancelButton)->AddListener([this] {
+        UIManager::Instance()->CloseUIPanel(UIPanelType());
     });
     Helper::FindChild<engine::Button>(root, "BG/Button-Music")->AddListener([this] {
         ToggleMusic();

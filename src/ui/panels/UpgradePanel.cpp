@@ -90,7 +90,7 @@ void UpgradePanel::InitData() {
         std::string("+").append(NumberFormat::Int(config.Sprint_Init_LevelAdd())).append("%"));
 
     btn_close = Helper::FindChild<engine::Button>(root, kCloseButton);
-    btn_close->AddListener([] { UIManager::Instance()->ShowUIPanel(::UIPanelType::MAIN); });
+    btn_close->AddListener([this] { UIManager::Instance()->CloseUIPanel(UIPanelType()); });
     text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Empty-RemainCoin/Text-RemainCoin");
     Subscribe(eventManager->AddEvent(EventType::DYNAMIC_COIN,
                                      MyAction<int>::Bind<&RefreshState::RemainCoin>(state)));

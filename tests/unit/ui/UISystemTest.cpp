@@ -197,6 +197,37 @@ TEST_F(UISystemTest, ShowingAPanelFollowsTheLayers) {
     }
 }
 
+// Closing shows what lies under the closed panel again, however it got there.
+TEST_F(UISystemTest, ClosingAPanelShowsThePanelUnderIt) {
+    using enum UIPanelType;
+    const std::vector<StackCase> cases = {
+        {"upgrade closed", {MAIN, UPGRADE}, UPGRADE, {MAIN}, {"hide UPGRADE", "show MAIN"}},
+        {"car closed under a message",
+         {MAIN, CAR, MESSAGE},
+         CAR,
+         {MAIN},
+         {"hide MESSAGE", "hide CAR", "show MAIN"}},
+        {"message closed over car",
+         {MAIN, CAR, MESSAGE},
+         MESSAGE,
+         {MAIN, CAR},
+         {"hide MESSAGE", "show CAR"}},
+        {"a lonely panel", {MAIN, MESSAGE}, MAIN, {}, {"hide MESSAGE", "hide MAIN"}},
+        {"not shown", {MAIN, PAUSE}, CAR, {MAIN, PAUSE}, {}},
+    };
+    for (const StackCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitAll();
+        for (UIPanelType type : c.start) UISystem::ShowUIPanel(type);
+        m_calls.clear();
+        UISystem::CloseUIPanel(c.shown);
+        EXPECT_EQ(UISystem::StackTypes(), c.expected);
+        EXPECT_EQ(m_calls, c.calls);
+        UISystem::Clear();
+    }
+    ExpectFailure([] { UISystem::CloseUIPanel(MAIN); }, "error!");
+}
+
 TEST_F(UISystemTest, ShowAndHideSwitchThePanelObjects) {
     InitAll();
     UISystem::ShowUIPanel(UIPanelType::MAIN);
