@@ -10,14 +10,19 @@ constexpr const char* kDialogs[] = {AdEmpty::kRewardDialogPath, AdEmpty::kLoopDi
 
 }  // namespace
 
-std::optional<engine::Button*> AdDialogActions::BackButton() {
-    if (!AdEmpty::Instance) return std::nullopt;
+engine::GameObject* AdDialogActions::ShownDialog() {
+    if (!AdEmpty::Instance) return nullptr;
     engine::GameObject& host = AdEmpty::Instance->gameObject();
     for (const char* path : kDialogs) {
         engine::GameObject* dialog = host.FindChild(path);
-        if (!dialog || !dialog->ActiveInHierarchy()) continue;
-        engine::GameObject* no = dialog->FindChild(AdEmpty::kNoButton);
-        return no ? no->GetComponent<engine::Button>() : nullptr;
+        if (dialog && dialog->ActiveInHierarchy()) return dialog;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+std::optional<engine::Button*> AdDialogActions::BackButton() {
+    engine::GameObject* dialog = ShownDialog();
+    if (!dialog) return std::nullopt;
+    engine::GameObject* no = dialog->FindChild(AdEmpty::kNoButton);
+    return no ? no->GetComponent<engine::Button>() : nullptr;
 }

@@ -30,14 +30,16 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "usage: tapdash [OPTIONS]\n"
-    "  Plays tapdash in a window. Mouse or touch press the buttons; Space or Enter tap the\n"
-    "  speed button; Esc closes what is open (or pauses); F11 switches to full screen.\n"
+    "  Plays tapdash in a window. Mouse or touch press the buttons; Tab and the arrow keys\n"
+    "  move a focus ring, Enter or Space press the focused button (or tap the speed button);\n"
+    "  Esc closes what is open (or pauses); F11 switches to full screen; a gamepad plays too.\n"
     "\n"
     "  --data-dir DIR       keep the progress in DIR/progress.json (default below)\n"
     "  --window WxH         window size in points (default: 450x800, or as tall as the\n"
     "                       screen allows; any size letterboxes, one too large is shrunk)\n"
     "  --fullscreen         start in full screen\n"
     "  --mute               no sound\n"
+    "  --reduced-motion     panels appear and go at once, without their short fade\n"
     "  --verbose            also show the game's own log and the calls it makes to the\n"
     "                       phone's Android side (the desktop's stand-in answers them)\n"
     "  --screenshot FILE    save the window's picture as PNG after --after-frames frames\n"
@@ -107,6 +109,8 @@ std::optional<int> Parse(int argc, char** argv, CommandLine& line) {
             line.desktop.window.fullscreen = true;
         } else if (argument == "--mute") {
             line.desktop.mute = true;
+        } else if (argument == "--reduced-motion") {
+            line.game.reducedMotion = true;
         } else if (argument == "--verbose") {
             line.desktop.verbose = true;
         } else if (argument == "--quit-after-screenshot") {

@@ -43,6 +43,8 @@ struct Game {
 };
 
 Game* g_game = nullptr;
+// The page says it before the game has started, and again whenever it changes.
+bool g_reducedMotion = false;
 
 // The data package's files of these kinds: pictures and sounds are decoded before the game
 // first shows or plays them.
@@ -137,6 +139,13 @@ EMSCRIPTEN_KEEPALIVE void tapdash_action(int down, int action) {
     g_game->backend->Action(down != 0, static_cast<engine::InputAction>(action));
 }
 
+// The player asks for reduced motion (1) or no longer does (0): the browser's
+// prefers-reduced-motion, which may change while the game runs.
+EMSCRIPTEN_KEEPALIVE void tapdash_reduced_motion(int reduced) {
+    g_reducedMotion = reduced != 0;
+    if (g_game) g_game->frontEnd->SetReducedMotion(g_reducedMotion);
+}
+
 EMSCRIPTEN_KEEPALIVE void tapdash_focus_lost() {
     if (g_game) g_game->backend->FocusLost();
 }
@@ -176,6 +185,7 @@ int main() {
     }
     frontend::FrontEndOptions frontEndOptions;
     frontEndOptions.runnerSpeed = app::RunnerSpeed;
+    frontEndOptions.reducedMotion = g_reducedMotion;
     game->frontEnd = std::make_unique<frontend::FrontEnd>(
         *game->backend, *game->engine, *game->android, std::move(frontEndOptions));
     game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));

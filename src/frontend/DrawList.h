@@ -70,6 +70,11 @@ struct DrawItem {
     float orthographicSize = 1;
     // What it was made from, for tests and for finding a drawing fault.
     const engine::GameObject* source = nullptr;
+    // Seen only (a panel coming or going): drawn `scale` times its size about the logical
+    // point `scaleCentre`, its alpha times `opacity`. What is hit stays where it is.
+    float opacity = 1;
+    float scale = 1;
+    float scaleCentreX = 0, scaleCentreY = 0;
 
     // Where a picture of that natural size is drawn: the rect, or fitted inside it and
     // centred when it keeps its proportions.

@@ -23,6 +23,7 @@ FrontEnd::FrontEnd(Backend& backend, engine::Engine& engine, AndroidStandIn& and
       m_screen(engine.GetWorld(), m_overlay),
       m_input(m_screen) {
     if (m_options.runnerSpeed) m_speedView.emplace(m_pictures, m_options.runnerSpeed);
+    m_transitions.SetReducedMotion(m_options.reducedMotion);
     m_pacer.Start(backend.Now());
 }
 
@@ -67,13 +68,15 @@ void FrontEnd::HandleEvents(const Viewport& viewport) {
     }
 }
 
-void FrontEnd::Draw() {
+void FrontEnd::Draw(double seconds) {
     const Viewport viewport = CurrentViewport();
     DrawList list = m_screen.Collect();
     // Only what is drawn moves: the pointer's targets stay where the game put them.
     if (m_speedView) m_speedView->ApplyTo(list, m_engine.GetWorld());
     m_saveNotice.AddTo(list, m_engine.Prefs().Status());
     m_input.Focus().AddRingTo(list);
+    // After the ring, so that it comes and goes with its panel.
+    m_transitions.Apply(list, seconds);
     // A frame that would show what is on screen already is neither drawn nor presented: a
     // still screen costs the display nothing.
     m_painted = m_painter.Prepare(list, viewport) || m_mustPaint;
@@ -140,7 +143,7 @@ bool FrontEnd::RunFrame() {
         }
     }
 
-    Draw();
+    Draw(seconds);
     ++m_frames;
     if (m_options.automation) {
         if (auto file = m_options.automation->TakeScreenshot()) SaveScreenshot(*file);

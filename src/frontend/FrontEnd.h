@@ -15,6 +15,7 @@
 #include "frontend/GameScreen.h"
 #include "frontend/InputRouter.h"
 #include "frontend/Painter.h"
+#include "frontend/PanelTransitions.h"
 #include "frontend/PictureCache.h"
 #include "frontend/PictureWarmer.h"
 #include "frontend/SaveNotice.h"
@@ -37,6 +38,8 @@ struct FrontEndOptions {
     std::ostream* scriptOutput = nullptr;
     // The runner's speed, for the sense of speed (SpeedView); without it nothing goes by.
     SpeedView::SpeedSource runnerSpeed;
+    // The player asked for reduced motion: panels appear and go without a transition.
+    bool reducedMotion = false;
 };
 
 // The game as a player meets it, on any backend: each frame the script's commands and the
@@ -68,10 +71,12 @@ public:
     // The game button the keyboard's focus is on, or null.
     const engine::Button* FocusedButton();
     Viewport CurrentViewport() const;
+    // The player's wish for reduced motion, which a browser may change at any time.
+    void SetReducedMotion(bool reduced) { m_transitions.SetReducedMotion(reduced); }
 
 private:
     void HandleEvents(const Viewport& viewport);
-    void Draw();
+    void Draw(double seconds);
     void SaveScreenshot(const std::filesystem::path& file);
     bool End();
 
@@ -90,6 +95,7 @@ private:
     std::optional<SoundSync> m_sound;
     std::optional<SpeedView> m_speedView;
     SaveNotice m_saveNotice;
+    PanelTransitions m_transitions;
     std::vector<InputEvent> m_events;
     double m_frameStart = 0;
     // This frame was drawn (it differs from the last one shown), and the next must be (what

@@ -154,6 +154,34 @@ bool Painter::HideCovered() {
 }
 
 void Painter::Plan(const DrawItem& item) {
+    const std::size_t first = m_operations.size();
+    PlanUnviewed(item);
+    if (item.opacity != 1 || item.scale != 1) View(item, first);
+}
+
+// What was planned for the item from `first` on, drawn about its centre at its scale and with
+// its opacity: after the textures were made at their own size, so nothing is made anew.
+void Painter::View(const DrawItem& item, std::size_t first) {
+    float cx = 0, cy = 0;
+    m_viewport.ToOutput(item.scaleCentreX, item.scaleCentreY, cx, cy);
+    const auto scaled = [&](int at, float centre) {
+        return static_cast<int>(
+            std::lround(centre + (static_cast<float>(at) - centre) * item.scale));
+    };
+    for (std::size_t i = first; i < m_operations.size(); ++i) {
+        Operation& operation = m_operations[i];
+        PixelRect& target = operation.target;
+        const int left = scaled(target.x, cx), top = scaled(target.y, cy);
+        const int right = scaled(target.x + target.w, cx), bottom = scaled(target.y + target.h, cy);
+        target = PixelRect{left, top, right - left, bottom - top};
+        operation.color.a = static_cast<std::uint8_t>(
+            std::lround(operation.color.a * std::clamp(item.opacity, 0.0f, 1.0f)));
+        // Seen through, and no longer where it covered anything.
+        operation.opaque = false;
+    }
+}
+
+void Painter::PlanUnviewed(const DrawItem& item) {
     switch (item.kind) {
         case DrawItem::Kind::Fill: PlanFill(m_viewport.ToPixels(item.rect), item.color); break;
         case DrawItem::Kind::Picture: PlanPicture(item); break;

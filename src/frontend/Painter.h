@@ -58,6 +58,8 @@ private:
     };
 
     void Plan(const DrawItem& item);
+    void PlanUnviewed(const DrawItem& item);
+    void View(const DrawItem& item, std::size_t first);
     void PlanFill(const PixelRect& pixels, engine::Color color);
     void PlanTexture(const TextureAnswer& texture, const PixelRect& target, engine::Color tint,
                      double degrees = 0, const PixelRect* source = nullptr);

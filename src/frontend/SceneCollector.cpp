@@ -169,8 +169,8 @@ void AddWidgets(const engine::GameObject& object, const Parts& parts, const engi
 // `button` is the nearest button at or above the object inside its canvas: a picture or a
 // label inside a button sends the pointer to it.
 void AddSubtree(engine::GameObject& object, const engine::Rect& parentRect, bool isRoot,
-                engine::Button* button, DrawList& list) {
-    if (object.IsDestroyed() || !object.ActiveSelf()) return;
+                engine::Button* button, DrawList& list, bool evenInactive = false) {
+    if (object.IsDestroyed() || (!object.ActiveSelf() && !evenInactive)) return;
     const Parts parts = PartsOf(object);
     // A canvas inside a canvas is drawn in its own turn.
     if (!isRoot && parts.canvas) return;
@@ -247,6 +247,12 @@ struct CanvasEntry {
 engine::Rect SceneCollector::RectOf(const engine::GameObject& object) {
     const engine::Rect parent = object.Parent() ? RectOf(*object.Parent()) : kScreen;
     return Place(object.GetComponent<engine::RectTransform>(), parent);
+}
+
+void SceneCollector::CollectAsShownInto(const engine::GameObject& panel, DrawList& list) {
+    const engine::Rect parent = panel.Parent() ? RectOf(*panel.Parent()) : kScreen;
+    // The list only reads the objects; the collector's walk takes them as the scene has them.
+    AddSubtree(const_cast<engine::GameObject&>(panel), parent, false, nullptr, list, true);
 }
 
 DrawList SceneCollector::Collect(const engine::World& world) {

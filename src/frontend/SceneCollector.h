@@ -21,6 +21,10 @@ public:
     // each at its rect. For making them before they are shown; the list is not for drawing.
     static void CollectProspectiveInto(const engine::World& world, DrawList& list);
 
+    // What `panel` shows as though it were active, its parents as they are: a panel that has
+    // just closed, still seen for a moment as it fades.
+    static void CollectAsShownInto(const engine::GameObject& panel, DrawList& list);
+
     // Where an object lies on the logical screen: its rect is relative to its parent's, and
     // an object without one fills its parent.
     static engine::Rect RectOf(const engine::GameObject& object);

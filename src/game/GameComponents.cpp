@@ -6,6 +6,7 @@
 #include "engine/ObjectFactory.h"
 #include "services/ServiceComponents.h"
 #include "ui/UIInputActions.h"
+#include "ui/UIShownPanels.h"
 
 void RegisterGameComponents() {
     using engine::GameObject;
@@ -20,4 +21,5 @@ void RegisterGameComponents() {
     RegisterServiceComponents();
     // Every front end's Space, Enter and Esc go through the game's own panels.
     UIInputActions::Install();
+    UIShownPanels::Install();
 }

@@ -1,6 +1,7 @@
 // The game without a pointer in the browser: the keys the page hands over through the game's
-// own table of bindings (the desktop's), a whole game played by them; and the ended screen's
-// button, which appears under the finger that ended the game, ignoring that finger's click.
+// own table of bindings (the desktop's), a whole game played by them; panels without their
+// fade for a player who asks for less motion; and the ended screen's button, which appears
+// under the finger that ended the game, ignoring that finger's click.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
@@ -80,6 +81,26 @@ test("Shift+Tab walks back and a touch takes the focus away", async () => {
   await page.keyboard.up("Shift");
   await startPlaying(page);
   assert.equal((await gameState(page)).focus, null);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("with prefers-reduced-motion a panel is drawn whole in its first frame", async () => {
+  const page = await openPage(await site.newPlayer());
+  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+  await openGame(page, site.url);
+  await startPlaying(page);
+  // Esc, and the canvas two animation frames later: without the wish, the panel would be
+  // fading in then. The keys are sent in the page so no time passes on the way.
+  const shown = () => document.getElementById("game").toDataURL();
+  const first = await page.evaluate(async () => {
+    window.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape" }));
+    window.dispatchEvent(new KeyboardEvent("keyup", { key: "Escape" }));
+    for (let i = 0; i < 2; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+    return document.getElementById("game").toDataURL();
+  });
+  await waitForState(page, (state) => state.panels.includes("PAUSE"));
+  await new Promise((resolve) => setTimeout(resolve, 400));
+  assert.equal(await page.evaluate(shown), first, "nothing moved after the panel's first frame");
   assert.deepEqual(page.record.errors, []);
 });
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/ShownPanels.h"
 #include "platform/null/NullBackend.h"
 
 namespace {
@@ -224,6 +226,70 @@ TEST_F(FrontEndTest, AFrameThatWouldShowWhatIsOnScreenIsNeitherDrawnNorPresented
     backend.Recorded().SetOutputSize(400, 640);
     game.RunFrame();
     EXPECT_EQ(video.Presented(), 6) << "the window's size changed";
+}
+
+// A panel opening fades in and grows to its size, one closing fades out and shrinks, for a
+// moment; the game never waits for it (a tap lands on the opening panel's button at once),
+// and with reduced motion panels simply appear and go.
+TEST_F(FrontEndTest, PanelsFadeInAndOutOnlyInTheViewAndNotWithReducedMotion) {
+    engine::GameObject& panel = *engine::GameObject::Create("Panel");
+    panel.SetParent(engine.GetWorld().FindRoot("UICanvas"), false);
+    panel.AddComponent<engine::RectTransform>().rect = {100, 100, 400, 400};
+    panel.AddComponent<engine::Image>().color = engine::Color{200, 0, 0, 255};
+    int panelClicks = 0;
+    panel.AddComponent<engine::Button>().AddListener([&panelClicks] { ++panelClicks; });
+    panel.SetActive(false);
+    engine::ShownPanels::SetLister([&panel](std::vector<engine::GameObject*>& shown) {
+        if (panel.ActiveSelf()) shown.push_back(&panel);
+    });
+    frontend::FrontEndOptions options;
+    options.fixedFrameSeconds = 0.05;
+    frontend::FrontEnd& game = Start(std::move(options));
+    // The panel's draw, in output pixels its place is (50, 50, 200, 200).
+    const auto panelDraw = [this]() -> std::optional<null::NullVideo::Draw> {
+        for (const auto& draw : backend.Recorded().Frame())
+            if (draw.color.r == 200) return draw;
+        return std::nullopt;
+    };
+    EXPECT_TRUE(game.RunFrame());
+
+    panel.SetActive(true);
+    std::vector<int> alphas;
+    for (int frame = 0; frame < 4; ++frame) {
+        // Once it has been seen, tapped where the game has it, still opening.
+        if (frame == 1) Tap(100, 100);
+        EXPECT_TRUE(game.RunFrame());
+        ASSERT_TRUE(panelDraw()) << "frame " << frame;
+        alphas.push_back(panelDraw()->color.a);
+        if (frame == 0) {
+            EXPECT_LT(panelDraw()->target.w, 200) << "smaller while it opens";
+        }
+    }
+    EXPECT_EQ(panelClicks, 1) << "pressed at once, transition or not";
+    EXPECT_LT(alphas[0], alphas[1]);
+    EXPECT_EQ(alphas[2], 255);
+    EXPECT_EQ(panelDraw()->target, (frontend::PixelRect{50, 50, 200, 200}));
+
+    panel.SetActive(false);
+    EXPECT_TRUE(game.RunFrame());
+    ASSERT_TRUE(panelDraw()) << "still seen as it goes";
+    EXPECT_LT(panelDraw()->color.a, 255);
+    Tap(100, 100);
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_EQ(panelClicks, 1) << "a closing panel is only seen, never pressed";
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_FALSE(panelDraw()) << "gone after a moment";
+
+    game.SetReducedMotion(true);
+    panel.SetActive(true);
+    EXPECT_TRUE(game.RunFrame());
+    ASSERT_TRUE(panelDraw());
+    EXPECT_EQ(panelDraw()->color.a, 255);
+    EXPECT_EQ(panelDraw()->target, (frontend::PixelRect{50, 50, 200, 200}));
+    panel.SetActive(false);
+    EXPECT_TRUE(game.RunFrame());
+    EXPECT_FALSE(panelDraw());
+    engine::ShownPanels::SetLister({});
 }
 
 TEST_F(FrontEndTest, AnAdvertisementCoversTheGameAndPaysOnlyWhenWatchedToTheEnd) {

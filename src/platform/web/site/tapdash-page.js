@@ -113,6 +113,12 @@
       return { x: box.left + answer.x * across, y: box.top + answer.y * down,
                width: answer.w * across, height: answer.h * down };
     };
+    // Panels appear and go without their short fade when the player asks for less motion.
+    const lessMotion = window.matchMedia ? window.matchMedia("(prefers-reduced-motion: reduce)") : null;
+    if (lessMotion) {
+      game._tapdash_reduced_motion(lessMotion.matches ? 1 : 0);
+      lessMotion.addEventListener("change", () => game._tapdash_reduced_motion(lessMotion.matches ? 1 : 0));
+    }
     const bindings = JSON.parse(game.UTF8ToString(game._tapdash_bindings()));
     const input = new TapdashInput(canvas, {
       pointer: function (phase, device, id, x, y) { game._tapdash_pointer(phase, device, id, x, y); },
