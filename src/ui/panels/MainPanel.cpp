@@ -47,15 +47,11 @@ void MainPanel::GetUIComponents() {
     btn_car = Helper::FindChild<engine::Button>(root, "BG/Button-Car");
     btn_car->AddListener([] { ShowPanel(UIPanelType::CAR); });
     btn_run = Helper::FindChild<engine::Button>(root, "BG/Button-Run");
-    slider_sprint = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Sprint");
-    slider_stamina = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Stamina");
+    m_runnerDisplay.FindWidgets(root, "BG/Empty-Character/Image-Car");
     btn_clickAddSpeed = Helper::FindChild<engine::Button>(root, kSpeedButton);
     text_remainCoin = Helper::FindChild<engine::Text>(root, "BG/Button-RemainCoin/Text-RemainCoin");
     btn_remainCoin = Helper::FindChild<engine::Button>(root, "BG/Button-RemainCoin");
     btn_remainCoin->AddListener([this] { ShowUItoAddCoin(); });
-    img_car = Helper::FindChild<engine::Image>(root, "BG/Empty-Character/Image-Car");
-    img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
-    img_fireEffect->gameObject().SetActive(false);
 }
 
 void MainPanel::AddEvents() {

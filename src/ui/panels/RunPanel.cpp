@@ -29,15 +29,11 @@ void RunPanel::InitData() {
 
 void RunPanel::GetComponents() {
     engine::GameObject* root = PanelTran.Get();
-    slider_sprint = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Sprint");
-    slider_stamina = Helper::FindChild<engine::Slider>(root, "BG/Empty-Slider/Slider-Stamina");
+    m_runnerDisplay.FindWidgets(root, "BG/Image-Car");
     btn_abandon = Helper::FindChild<engine::Button>(root, "BG/Button-Abandon");
     text_distance = Helper::FindChild<engine::Text>(root, "BG/Text-Challenge/Text-Distance");
     text_timer = Helper::FindChild<engine::Text>(root, "BG/Image-Timer/Text-Timer");
     btn_clickToSpeedUp = Helper::FindChild<engine::Button>(root, kSpeedButton);
-    img_fireEffect = Helper::FindChild<engine::Image>(root, "BG/Image-FireEffect");
-    img_fireEffect->gameObject().SetActive(false);
-    img_car = Helper::FindChild<engine::Image>(root, "BG/Image-Car");
     m_runnerDisplay.TakePlayerData();
 }
 

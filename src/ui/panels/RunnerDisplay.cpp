@@ -6,6 +6,7 @@
 #include "engine/SimpleAnimation.h"
 #include "services/ResourceSystem.h"
 #include "services/SceneMgr.h"
+#include "ui/Helper.h"
 
 RunnerDisplay::RunnerDisplay(SceneType screen, ::CharacterData*& data,
                              engine::Ref<engine::Slider>& stamina,
@@ -17,6 +18,14 @@ RunnerDisplay::RunnerDisplay(SceneType screen, ::CharacterData*& data,
       m_sprint(sprint),
       m_car(car),
       m_fireEffect(fireEffect) {}
+
+void RunnerDisplay::FindWidgets(engine::GameObject* screen, const char* carPath) {
+    m_sprint = Helper::FindChild<engine::Slider>(screen, "BG/Empty-Slider/Slider-Sprint");
+    m_stamina = Helper::FindChild<engine::Slider>(screen, "BG/Empty-Slider/Slider-Stamina");
+    m_car = Helper::FindChild<engine::Image>(screen, carPath);
+    m_fireEffect = Helper::FindChild<engine::Image>(screen, "BG/Image-FireEffect");
+    m_fireEffect->gameObject().SetActive(false);
+}
 
 void RunnerDisplay::TakePlayerData() {
     const auto& player = CharacterManager::Instance()->CharacterPlayer;

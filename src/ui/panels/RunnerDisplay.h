@@ -7,8 +7,8 @@
 #include "services/SceneType.h"
 
 // What the main and the run screen show alike of the runner: the stamina and sprint gauges,
-// the car it rides and the fire effect of its boost. Each screen finds these widgets itself,
-// in its own order, into its own fields; this part works on those very fields.
+// the car it rides and the fire effect of its boost. It finds those widgets for its screen,
+// into the screen's own fields (the panels keep their names), and works on those very fields.
 class RunnerDisplay {
 public:
     // `screen` is the screen this display belongs to (MAIN or RUN).
@@ -18,6 +18,9 @@ public:
     RunnerDisplay(const RunnerDisplay&) = delete;
     RunnerDisplay& operator=(const RunnerDisplay&) = delete;
 
+    // Finds the gauges and the fire effect, which both screens hold at the same paths, and the
+    // car at `carPath`, below the screen's object; the fire starts out.
+    void FindWidgets(engine::GameObject* screen, const char* carPath);
     // Takes the player's data for the gauges. The character manager makes the runner before
     // the UI is set up; without one this fails with "error!".
     void TakePlayerData();
