@@ -154,4 +154,86 @@ TEST(EndingsTest, EachEndingHasItsLineAndExitCodeAndLosesNothing) {
     fs::remove_all(folder);
 }
 
+#ifdef TAPDASH_GAME
+// The desktop game ends the same ways: a progress it may not read is left as it is (exit 2),
+// and a play whose saves all fail ends with a last line saying so (exit 4).
+TEST(EndingsTest, TheDesktopGameSaysAnUnreadableFileAndAPlayItCouldNotSave) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("tapdash-desktop-endings-" + std::to_string(::getpid()));
+    const std::string kept = R"({"values": {"Coin_Dynamic": 40}})";
+    struct Case {
+        const char* name;
+        mode_t mode;
+        Runs runs;
+        int exitCode;
+        std::string lastLine;
+    };
+    const Case cases[] = {
+        {"a file it may not read", 0000, Runs::kWithoutRoot, 2, "cannot be read"},
+        {"a disk full at the end", 0644, Runs::kOnAFullDisk, 4,
+         "the progress of this play was not saved"},
+    };
+    const bool fullDisks = Works("unshare -rm true");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runs == Runs::kOnAFullDisk && !fullDisks) continue;
+        fs::remove_all(folder);
+        fs::create_directories(folder / "data");
+        fs::permissions(folder, fs::perms::all);
+        fs::permissions(folder / "data", fs::perms::all);
+        const fs::path progress = folder / "data" / "progress.json";
+        std::ofstream(progress) << kept;
+        fs::permissions(progress, static_cast<fs::perms>(c.mode));
+        // Three taps, then the script ends and the window closes, which saves.
+        std::ofstream(folder / "script.txt")
+            << "waitfor UICanvas/Panel-Start/BG/Button-StartGame\n"
+               "click UICanvas/Panel-Start/BG/Button-StartGame\n"
+               "waitfor UICanvas/Panel-Main/BG\n"
+               "key space\nwait 2\nkey space\nwait 2\nkey space\nwait 2\n";
+        fs::permissions(folder / "script.txt", fs::perms::all);
+        std::vector<std::string> program = {
+            TAPDASH_GAME, "--data-dir", "DATA",  "--script", (folder / "script.txt").string(),
+            "--window",   "360x640",    "--mute"};
+        if (c.runs == Runs::kWithoutRoot) {
+            program[2] = (folder / "data").string();
+            if (::geteuid() == 0) {
+                program.insert(program.begin(), {"setpriv", "--reuid=65534", "--regid=65534",
+                                                 "--clear-groups", "--"});
+            }
+        } else {
+            const fs::path disk = folder / "disk";
+            fs::create_directories(disk);
+            program[2] = disk.string();
+            std::string game;
+            for (const std::string& argument : program) game += " '" + argument + "'";
+            program = {"unshare",
+                       "-rm",
+                       "sh",
+                       "-c",
+                       "mount -t tmpfs -o size=64k tmpfs \"$1\" && cp \"$2\" \"$1/\" && "
+                       "{ cat /dev/zero >\"$1/filler\" 2>/dev/null; true; } && exec" +
+                           game,
+                       "sh",
+                       disk.string(),
+                       progress.string()};
+        }
+        ChildProcess window(program,
+                            {"SDL_VIDEODRIVER=" TAPDASH_VIDEO_DRIVER, "SDL_AUDIODRIVER=dummy",
+                             "DISPLAY=", "HOME=" + folder.string()},
+                            true);
+        window.CloseInput();
+        std::vector<std::string> lines;
+        while (std::optional<std::string> line = window.ReadLine(120s)) lines.push_back(*line);
+        const std::optional<int> status = window.Wait(60s);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), c.exitCode);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(c.lastLine), std::string::npos) << lines.back();
+        fs::permissions(progress, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadText(progress), kept) << "every byte kept";
+    }
+    fs::remove_all(folder);
+}
+#endif
+
 }  // namespace
