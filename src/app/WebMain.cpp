@@ -189,8 +189,13 @@ int main() {
     game->frontEnd = std::make_unique<frontend::FrontEnd>(
         *game->backend, *game->engine, *game->android, std::move(frontEndOptions));
     game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));
-    if (web::WebAudio* sound = game->backend->Sound())
-        sound->Preload(FilesInPackage({".wav", ".mp3"}));
+    // The sounds are not needed to show the first screen (browsers keep them silent until the
+    // player's first touch anyway): they go to the page once it is shown.
+    if (web::WebAudio* sound = game->backend->Sound()) {
+        game->backend->Canvas().AfterFirstCompleteFrame([sound] {
+            sound->Preload(FilesInPackage({".wav", ".mp3"}));
+        });
+    }
     g_game = game.release();
     // 0 frames a second: on the browser's animation frames. Returning from main leaves the
     // game running.

@@ -168,3 +168,15 @@ export async function waitForAd(frame, { shown = true, timeout = 20000 } = {}) {
     }
   }, { timeout, polling: 50 }, shown);
 }
+
+// Slows the page down to a phone's (Chromium only, through its DevTools protocol): four times
+// less CPU, 1.6 Mbit/s with a 150 ms round trip.
+export async function slowPhone(page) {
+  const session = await page.createCDPSession();
+  await session.send("Network.enable");
+  await session.send("Network.emulateNetworkConditions", {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+  });
+  await session.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  return session;
+}

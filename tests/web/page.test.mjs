@@ -131,6 +131,9 @@ test("window.tapdash.state() is the object tapdash-sim prints for `state`", asyn
   const state = await gameState(page);
   const reference = JSON.parse(execFileSync(process.execPath,
     ["--no-experimental-fetch", process.env.TAPDASH_WEB_SIM], { input: "frames 3 0.016\nstate\n" }));
+  // A page also says whether the browser keeps its storage.
+  assert.deepEqual(state.page, { storagePersisted: null }, "not asked before the player's first gesture");
+  delete state.page;
   assert.deepEqual(Object.keys(state).sort(), Object.keys(reference).sort());
   assert.deepEqual(Object.keys(state.character).sort(), Object.keys(reference.character).sort());
   for (const key of ["sceneType", "activeScene", "panels", "texts", "images", "sliders", "platform", "managers"]) {

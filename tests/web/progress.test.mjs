@@ -105,5 +105,42 @@ test("storage the browser refuses costs one console line and the game goes on", 
   const lines = page.record.console.filter((line) => line.text.includes("progress"));
   assert.equal(lines.length, 1, JSON.stringify(lines));
   assert.match(lines[0].text, /SecurityError/);
+  assert.match(await banner(page), /^进度无法保存…/, "the player is told the progress is not saved");
+  assert.deepEqual(page.record.errors, []);
+});
+
+// The failed-save banner's text, or null while it is not shown.
+const banner = (page) => page.evaluate(() => {
+  const shown = document.getElementById("unsaved");
+  return shown.hidden ? null : shown.textContent;
+});
+
+test("a full storage shows the banner while saves fail; the next save that succeeds takes it away", async () => {
+  const page = await openPage(await site.newPlayer());
+  await page.evaluateOnNewDocument(() => {
+    window.storageFull = false;
+    const setItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function (key, value) {
+      if (window.storageFull) throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+      return setItem.call(this, key, value);
+    };
+  });
+  await openGame(page, site.url);
+  await startPlaying(page);
+  assert.equal(await banner(page), null, "nothing to tell while saves succeed");
+  await page.evaluate(() => { window.storageFull = true; });
+  await tap(page, "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed");
+  await waitForState(page, (state) => state.character.coins >= 1);
+  let hidden = await hidePage(page);
+  assert.match(await banner(page), /^进度无法保存…/);
+  await hidden.show();
+
+  await page.evaluate(() => { window.storageFull = false; });
+  hidden = await hidePage(page);
+  assert.equal(await banner(page), null, "gone once a save succeeds");
+  assert.equal(JSON.parse(await stored(page)).values.Coin_Dynamic, (await gameState(page)).character.coins);
+  await hidden.show();
+  // The first touch asked the browser to keep the storage, and the page says what it answered.
+  assert.equal(typeof (await gameState(page)).page.storagePersisted, "boolean");
   assert.deepEqual(page.record.errors, []);
 });

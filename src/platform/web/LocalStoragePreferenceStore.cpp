@@ -36,6 +36,12 @@ EM_JS(char*, tapdash_storage_call, (const char* operation, const char* key, cons
     return allocateUTF8(answer);
 });
 
+// The page shows a banner while saves fail (site/tapdash-page.js); without a page (the tests
+// under node) nobody is told.
+EM_JS(void, tapdash_saves_failing, (int failing), {
+    if (typeof Module !== "undefined" && Module.onSavesFailing) Module.onSavesFailing(failing !== 0);
+});
+
 // A key no earlier damaged value has, from the time (with milliseconds) it was found.
 EM_JS(char*, tapdash_aside_key, (const char* key), {
     const answer = UTF8ToString(key) + ".damaged-" + new Date().toISOString();
@@ -121,12 +127,20 @@ void LocalStoragePreferenceStore::Flush() {
     if (saved.kind == 'o') {
         m_dirty = false;
         m_saveFailureSaid = false;
+        TellSavesFailing(false);
         return;
     }
     m_saveError = saved.text;
+    TellSavesFailing(true);
     if (!m_saveFailureSaid) {
         engine::Log::Problem("the progress cannot be saved in this browser (" + saved.text +
                              "); it stays in memory and is tried again at the next save");
     }
     m_saveFailureSaid = true;
+}
+
+void LocalStoragePreferenceStore::TellSavesFailing(bool failing) {
+    if (failing == m_savesFailing) return;
+    m_savesFailing = failing;
+    tapdash_saves_failing(failing ? 1 : 0);
 }

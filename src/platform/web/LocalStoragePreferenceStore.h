@@ -11,8 +11,8 @@
 // A stored value that cannot be read is kept aside under a key of its own (never deleted:
 // someone may want to recover it) and the game starts from its defaults. Storage that is
 // missing or refused (private browsing, a sandboxed frame, SecurityError) or full
-// (QuotaExceededError) costs one console line; the game goes on and the progress lives in
-// memory until the page closes or a later save succeeds.
+// (QuotaExceededError) costs one console line and a banner on the page while saves fail; the
+// game goes on and the progress lives in memory until the page closes or a later save succeeds.
 // In memory between saves, as the in-memory store is.
 class LocalStoragePreferenceStore final : public engine::MemoryPreferenceStore {
 public:
@@ -31,6 +31,8 @@ private:
     // Keeps the stored text under a key of its own and says `why` in one line; the game then
     // starts from defaults.
     void SetAside(const std::string& damaged, const std::string& why);
+    // Tells the page when saves start failing and when one succeeds again: the player sees it.
+    void TellSavesFailing(bool failing);
 
     std::string m_storageKey;
     bool m_dirty = false;
@@ -39,4 +41,5 @@ private:
     std::string m_saveError;
     // Kept by a newer game: never written over.
     bool m_newer = false;
+    bool m_savesFailing = false;
 };

@@ -61,15 +61,9 @@ EM_JS(int, tapdash_text_texture, (const char* text, int pixelSize, int wrapWidth
     return answer.texture;
 });
 EM_JS(void, tapdash_destroy_texture, (int texture), { Module.tapdashVideo.destroy(texture); });
-EM_JS(void, tapdash_begin_frame, (int x, int y, int width, int height), {
-    Module.tapdashVideo.beginFrame(x, y, width, height);
-});
-EM_JS(void, tapdash_fill, (int x, int y, int width, int height, unsigned color), {
-    Module.tapdashVideo.fill(x, y, width, height, color >>> 0);
-});
-EM_JS(void, tapdash_draw, (int texture, int sx, int sy, int sw, int sh, int x, int y, int width,
-                           int height, unsigned tint), {
-    Module.tapdashVideo.draw(texture, sx, sy, sw, sh, x, y, width, height, tint >>> 0);
+// A frame's drawing in one call: `count` numbers from `commands` (see WebVideo::Command).
+EM_JS(void, tapdash_draw_commands, (const int* commands, int count), {
+    Module.tapdashVideo.run(HEAP32, commands >> 2, count);
 });
 // The units a number holds on to when a label's lines are broken, one a line.
 EM_JS(void, tapdash_set_units, (const char* units), {
@@ -151,24 +145,36 @@ frontend::TextureAnswer WebVideo::MakeTextTexture(const std::string& text,
 }
 
 void WebVideo::DestroyTexture(frontend::TextureId texture) {
-    if (texture != frontend::kNoTexture) tapdash_destroy_texture(static_cast<int>(texture));
+    if (texture == frontend::kNoTexture) return;
+    // A draw still waiting in this frame's commands needs the texture.
+    DrawWaitingCommands();
+    tapdash_destroy_texture(static_cast<int>(texture));
 }
 
 void WebVideo::BeginFrame(const frontend::PixelRect& screen) {
-    m_pendingThisFrame = 0;
-    tapdash_begin_frame(screen.x, screen.y, screen.w, screen.h);
+    m_commands.clear();
+    m_commands.insert(m_commands.end(), {static_cast<int>(Command::BeginFrame), screen.x, screen.y,
+                                         screen.w, screen.h});
 }
 
 void WebVideo::Fill(const frontend::PixelRect& rect, engine::Color color) {
-    tapdash_fill(rect.x, rect.y, rect.w, rect.h, Packed(color));
+    m_commands.insert(m_commands.end(), {static_cast<int>(Command::Fill), rect.x, rect.y, rect.w,
+                                         rect.h, static_cast<int>(Packed(color))});
 }
 
 void WebVideo::DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
                            const frontend::PixelRect& target, engine::Color tint) {
     const frontend::PixelRect whole{0, 0, -1, -1};
     const frontend::PixelRect& from = source ? *source : whole;
-    tapdash_draw(static_cast<int>(texture), from.x, from.y, from.w, from.h, target.x, target.y,
-                 target.w, target.h, Packed(tint));
+    m_commands.insert(m_commands.end(), {static_cast<int>(Command::Draw), static_cast<int>(texture),
+                                         from.x, from.y, from.w, from.h, target.x, target.y,
+                                         target.w, target.h, static_cast<int>(Packed(tint))});
+}
+
+void WebVideo::DrawWaitingCommands() {
+    if (m_commands.empty()) return;
+    tapdash_draw_commands(m_commands.data(), static_cast<int>(m_commands.size()));
+    m_commands.clear();
 }
 
 bool WebVideo::SaveScreenshot(const std::filesystem::path&, std::string& error) {
@@ -178,13 +184,24 @@ bool WebVideo::SaveScreenshot(const std::filesystem::path&, std::string& error) 
     return false;
 }
 
+void WebVideo::AfterFirstCompleteFrame(std::function<void()> work) {
+    m_afterFirstCompleteFrame.push_back(std::move(work));
+}
+
 void WebVideo::Present() {
     // The browser shows the canvas when the animation frame ends; there is nothing to swap.
-    if (m_completeFrameShown || m_pendingThisFrame > 0) return;
+    DrawWaitingCommands();
+    // What was asked for since the last Present: the painter makes a frame's textures before
+    // it begins drawing it.
+    const bool complete = m_pendingThisFrame == 0;
+    m_pendingThisFrame = 0;
+    if (m_completeFrameShown || !complete) return;
     m_completeFrameShown = true;
     tapdash_first_complete_frame();
     for (const std::filesystem::path& picture : m_preload) m_pictures.HandleOf(picture);
     m_preload.clear();
+    for (const std::function<void()>& work : m_afterFirstCompleteFrame) work();
+    m_afterFirstCompleteFrame.clear();
 }
 
 }  // namespace web

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "frontend/VideoSystem.h"
@@ -20,6 +21,8 @@ public:
     // Pictures to decode without being asked, once the first complete frame is shown (the
     // start screen decodes first), so a later screen does not come up with pictures missing.
     void PreloadAfterFirstCompleteFrame(std::vector<std::filesystem::path> pictures);
+    // What the first screen does not need (the sounds, say), done once it has been shown whole.
+    void AfterFirstCompleteFrame(std::function<void()> work);
 
     int OutputWidth() const override;
     int OutputHeight() const override;
@@ -44,6 +47,15 @@ public:
     void Present() override;
 
 private:
+    // A frame's drawing goes to the page in one call at Present, not one call a picture: the
+    // numbers of each command follow its code (tapdash-canvas.js reads them in this order).
+    enum class Command {
+        BeginFrame = 1,  // x, y, width, height of the screen
+        Fill = 2,        // x, y, width, height, colour 0xRRGGBBAA
+        Draw = 3,        // texture, source x, y, width (-1: all), height, target x, y, w, h, tint
+    };
+    void DrawWaitingCommands();
+
     frontend::TextureAnswer MakePicture(const engine::Sprite& picture, int width, int height,
                                         bool now);
     // Counts what is not ready yet, to know when a frame is complete.
@@ -57,6 +69,8 @@ private:
     int m_pendingThisFrame = 0;
     bool m_completeFrameShown = false;
     std::vector<std::filesystem::path> m_preload;
+    std::vector<std::function<void()>> m_afterFirstCompleteFrame;
+    std::vector<int> m_commands;
 };
 
 }  // namespace web

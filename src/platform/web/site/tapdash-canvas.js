@@ -135,6 +135,31 @@ class TapdashCanvas {
     this.textures.delete(texture);
   }
 
+  // A frame's drawing as the game hands it over, in one call: `count` numbers of `heap` from
+  // `at`, each command its code and then its numbers (WebVideo::Command).
+  run(heap, at, count) {
+    const end = at + count;
+    while (at < end) {
+      switch (heap[at]) {
+        case 1:
+          this.beginFrame(heap[at + 1], heap[at + 2], heap[at + 3], heap[at + 4]);
+          at += 5;
+          break;
+        case 2:
+          this.fill(heap[at + 1], heap[at + 2], heap[at + 3], heap[at + 4], heap[at + 5] >>> 0);
+          at += 6;
+          break;
+        case 3:
+          this.draw(heap[at + 1], heap[at + 2], heap[at + 3], heap[at + 4], heap[at + 5], heap[at + 6],
+                    heap[at + 7], heap[at + 8], heap[at + 9], heap[at + 10] >>> 0);
+          at += 11;
+          break;
+        default:
+          throw new Error(`tapdash: drawing command ${heap[at]} is not known`);
+      }
+    }
+  }
+
   // Black all over (the bars around the screen), then drawing only inside the screen.
   beginFrame(x, y, width, height) {
     const context = this.context;

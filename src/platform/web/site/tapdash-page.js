@@ -1,8 +1,9 @@
 // The page around the game: it fits the canvas to the screen, keeps the browser's own gestures
-// away from the player's fingers, starts the WebAssembly game with the page's drawing, sound
-// and input (tapdash-canvas.js, tapdash-text.js, tapdash-sound.js, tapdash-input.js), tells it
-// when the page is hidden, shows the ended screen when the game quits, registers the service
-// worker that keeps the game playable offline, and offers window.tapdash for tests.
+// away from the player's fingers, fetches the game (counted by the loading screen,
+// tapdash-loading.js) and starts it with the page's drawing, sound and input
+// (tapdash-canvas.js, tapdash-text.js, tapdash-sound.js, tapdash-input.js), tells it when the
+// page is hidden, shows the ended screen when the game quits, registers the service worker
+// that keeps the game playable offline, and offers window.tapdash for tests.
 (function () {
   "use strict";
 
@@ -28,6 +29,7 @@
     canvas.style.height = height / ratio + "px";
     canvas.style.left = (viewWidth - width / ratio) / 2 + "px";
     canvas.style.top = (viewHeight - height / ratio) / 2 + "px";
+    canvas.style.display = "block";
   }
   fitCanvas();
   window.addEventListener("resize", fitCanvas);
@@ -47,8 +49,38 @@
   document.addEventListener("touchmove", refuse, { passive: false });
   document.addEventListener("gesturestart", refuse);
 
-  // The font starts loading now, beside the game's own download.
-  const text = new TapdashText("fonts/tapdash-cjk.woff2");
+  // While saves fail (storage full, or refused by the browser) the page says so; a save that
+  // succeeds again takes the banner away.
+  const unsaved = document.getElementById("unsaved");
+  function savesFailing(failing) {
+    if (failing && !unsaved.firstChild) {
+      const more = document.createElement("small");
+      more.textContent = "浏览器的存储已满或不让本页存储，关掉页面会丢失这次的进度";
+      unsaved.append("进度无法保存…", more);
+    }
+    unsaved.hidden = !failing;
+  }
+
+  // The browser is asked to keep the game's storage when it runs short of space, at the
+  // player's first gesture (some browsers ask the player); the answer is in state().
+  let storagePersisted = null;
+  function askToPersist() {
+    if (storagePersisted !== null) return;
+    storagePersisted = false;
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persist().then((granted) => { storagePersisted = granted; },
+                                     () => { storagePersisted = false; });
+  }
+
+  // Landscape: a short line beside the game (index.html shows it only then, on a phone).
+  document.getElementById("turn").textContent = "竖着拿手机，画面更大";
+
+  // The downloads the head has asked for already, each counted by the loading bar as it comes.
+  // The font starts now, beside the game's own download.
+  const sizes = document.querySelector('meta[name="tapdash-bytes"]');
+  const loading = new TapdashLoading(document.getElementById("loading"),
+                                     TapdashLoading.sizesOf(sizes && sizes.content));
+  const text = new TapdashText(loading.bytes("fonts/tapdash-cjk.woff2"));
   const video = new TapdashCanvas(canvas, text);
   const sound = TapdashSound.create();
 
@@ -102,7 +134,10 @@
 
   function connect(game) {
     tapdash.state = function () {
-      return JSON.parse(game.UTF8ToString(game._tapdash_state()));
+      const state = JSON.parse(game.UTF8ToString(game._tapdash_state()));
+      // What only a page has: whether the browser keeps its storage (null: not asked yet).
+      state.page = { storagePersisted };
+      return state;
     };
     tapdash.rect = function (target) {
       const answer = JSON.parse(game.ccall("tapdash_rect", "string", ["string"], [target]));
@@ -124,7 +159,10 @@
       pointer: function (phase, device, id, x, y) { game._tapdash_pointer(phase, device, id, x, y); },
       action: function (down, which) { game._tapdash_action(down ? 1 : 0, which); },
       focusLost: function () { game._tapdash_focus_lost(); },
-      gesture: function () { if (sound) sound.unlock(); },
+      gesture: function () {
+        if (sound) sound.unlock();
+        askToPersist();
+      },
     }, bindings);
     // A hidden page is a phone's application in the background: it is silent, and the game
     // goes to the background (it saves there: a hidden page may be killed without another
@@ -145,10 +183,77 @@
     tapdash.stopInput = function () { input.stop(); };
   }
 
-  createTapdash({
+  // After one visit the service worker serves every file of the site, so the game starts and
+  // plays with no network. It is registered once the first screen is shown: filling its cache
+  // downloads the site again, which must not slow the first visit down. A frame that may not
+  // register one (a sandboxed portal) still plays.
+  function keepOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("service-worker.js").catch(function (error) {
+      console.warn("tapdash: no offline copy (" + error.message + "); the game needs the network");
+    });
+  }
+
+  // What the first screen does not need: the home screen's icons.
+  function nameIcons() {
+    const icon = document.querySelector('link[rel="icon"]');
+    icon.type = "image/png";
+    icon.href = "icons/icon-192.png";
+    const touch = document.createElement("link");
+    touch.rel = "apple-touch-icon";
+    touch.href = "icons/icon-192.png";
+    document.head.append(touch);
+  }
+
+  function cannotLoad(error) {
+    tapdash.failed = true;
+    loading.failed(error && error.message || String(error));
+  }
+
+  const game = {
     canvas: canvas,
     tapdashVideo: video,
     tapdashSound: sound,
+    // The wasm compiles while it downloads, its bytes counted on the way.
+    instantiateWasm: function (imports, receive) {
+      const response = loading.fetch("tapdash.wasm", "application/wasm");
+      const instantiated = typeof WebAssembly.instantiateStreaming === "function"
+        ? WebAssembly.instantiateStreaming(response, imports)
+        : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
+      instantiated.then((result) => receive(result.instance, result.module), cannotLoad);
+      return {};
+    },
+    // The data package's loader asks for the package at once and wants it whole when the game
+    // starts: it gets a buffer of the package's size now, filled as the bytes stream in, and
+    // the start waits for the last of them (preInit below).
+    getPreloadedPackage: function (name, size) {
+      const buffer = new ArrayBuffer(size);
+      const into = new Uint8Array(buffer);
+      game.dataArrived = loading.fetch(name, "application/octet-stream").then((response) => {
+        if (!response.body) return response.arrayBuffer().then((bytes) => into.set(new Uint8Array(bytes)));
+        const reader = response.body.getReader();
+        let at = 0;
+        const next = () => reader.read().then(({ done, value }) => {
+          if (done) {
+            if (at !== size) throw new Error(`${name}: ${at} bytes instead of ${size}`);
+            return;
+          }
+          if (at + value.byteLength > size) throw new Error(`${name}: more than ${size} bytes`);
+          into.set(value, at);
+          at += value.byteLength;
+          return next();
+        });
+        return next();
+      });
+      return buffer;
+    },
+    preInit: function () {
+      game.addRunDependency("tapdash-data");
+      game.dataArrived.then(() => {
+        loading.starting();
+        game.removeRunDependency("tapdash-data");
+      }, cannotLoad);
+    },
     onRuntimeInitialized: function () { connect(this); },
     onFirstFrame: function () {
       performance.mark("tapdash-first-frame");
@@ -158,6 +263,9 @@
     onFirstCompleteFrame: function () {
       performance.mark("tapdash-first-complete-frame");
       tapdash.drawn = true;
+      loading.handOver();
+      nameIcons();
+      keepOffline();
     },
     onGameEnded: function () {
       tapdash.ended = true;
@@ -165,14 +273,8 @@
       if (sound) sound.end();
       showEnded();
     },
-    onGameFailed: function () { tapdash.failed = true; },
-  });
-
-  // After one visit the service worker serves every file of the site, so the game starts and
-  // plays with no network. A frame that may not register one (a sandboxed portal) still plays.
-  if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("service-worker.js").catch(function (error) {
-      console.warn("tapdash: no offline copy (" + error.message + "); the game needs the network");
-    });
-  }
+    onSavesFailing: savesFailing,
+    onGameFailed: function () { cannotLoad(new Error("the game's data cannot be read")); },
+  };
+  createTapdash(game);
 })();

@@ -10,51 +10,78 @@
 "use strict";
 
 class TapdashSound {
-  // Null when the browser has no Web Audio.
+  // Null when the browser has no Web Audio. The audio context itself is made at the player's
+  // first gesture (unlock()): made at load it costs the page's start time, and browsers keep
+  // it silent until then anyway.
   static create() {
     const Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return null;
-    try {
-      return new TapdashSound(new Context());
-    } catch (error) {
-      console.warn(`tapdash: no sound (${error && error.message})`);
-      return null;
-    }
+    return Context ? new TapdashSound(Context) : null;
   }
 
-  constructor(context) {
-    this.context = context;
+  constructor(Context) {
+    this.Context = Context;
+    this.context = null;
     this.sounds = [];
     this.channels = [];
     this.shotsPlaying = 0;
-    this.unlocked = context.state === "running";
+    this.unlocked = false;
     this.hidden = false;
     this.ended = false;
     for (let i = 0; i < TapdashSound.CHANNELS; ++i) {
-      const gain = context.createGain();
-      gain.connect(context.destination);
-      this.channels.push({ gain, volume: 1, source: null, wish: null });
+      this.channels.push({ gain: null, volume: 1, source: null, wish: null });
     }
-    context.addEventListener("statechange", () => {
+  }
+
+  // The context, its channels' gains, and every sound handed over so far decoded: in the
+  // player's first gesture, which lets it sound. False when the browser refuses it.
+  open() {
+    let context;
+    try {
+      context = new this.Context();
+    } catch (error) {
+      console.warn(`tapdash: no sound (${error && error.message})`);
+      this.ended = true;
+      return false;
+    }
+    this.context = context;
+    for (const channel of this.channels) {
+      channel.gain = context.createGain();
+      channel.gain.gain.value = channel.volume;
+      channel.gain.connect(context.destination);
+    }
+    const running = () => {
       if (context.state !== "running") return;
       this.unlocked = true;
       for (const channel of this.channels) {
         if (!channel.source) this.start(channel);
       }
-    });
+    };
+    context.addEventListener("statechange", running);
+    running();
+    this.sounds.forEach((sound, handle) => this.decode(sound, handle));
+    return true;
   }
 
   channelCount() { return TapdashSound.CHANNELS; }
 
   static now() { return performance.now() / 1000; }
 
-  running() { return this.context.state === "running"; }
+  running() { return this.context !== null && this.context.state === "running"; }
 
-  // A sound file's bytes: decoded at once, off the page's thread. Answers its handle.
+  // A sound file's bytes: decoded off the page's thread once there is a context (at once
+  // after the player's first gesture). Answers its handle.
   addSound(bytes, file) {
-    const sound = { file, state: 0, buffer: null };
+    const sound = { file, state: 0, buffer: null, bytes };
     const handle = this.sounds.length;
     this.sounds.push(sound);
+    if (this.context) this.decode(sound, handle);
+    return handle;
+  }
+
+  decode(sound, handle) {
+    if (!sound.bytes) return;
+    const bytes = sound.bytes;
+    sound.bytes = null;
     const decoded = (buffer) => {
       sound.buffer = buffer;
       sound.state = 1;
@@ -65,13 +92,12 @@ class TapdashSound {
     const failed = (error) => {
       if (sound.state < 0) return;
       sound.state = -1;
-      console.warn(`tapdash: ${file}: sound cannot be played (${error && error.message || error}); ` +
+      console.warn(`tapdash: ${sound.file}: sound cannot be played (${error && error.message || error}); ` +
                    "the game goes on without it");
     };
     // Older Safari knows only the callbacks; the others also answer with a promise.
     const promise = this.context.decodeAudioData(bytes.buffer, decoded, failed);
     if (promise && promise.catch) promise.catch(failed);
-    return handle;
   }
 
   // False when the sound cannot be played at all.
@@ -95,7 +121,7 @@ class TapdashSound {
     const channel = this.channels[channelNumber];
     if (channel.volume === volume) return;
     channel.volume = volume;
-    channel.gain.gain.value = volume;
+    if (channel.gain) channel.gain.gain.value = volume;
   }
 
   // Dropped while the sound is locked or hidden, or when every one-shot is busy, as a phone
@@ -159,6 +185,7 @@ class TapdashSound {
   // The player's first touch or key: the browser lets the page sound from now on.
   unlock() {
     if (this.unlocked || this.ended || this.hidden) return;
+    if (!this.context && !this.open()) return;
     // iOS wants a sound started inside the gesture itself.
     const silent = this.context.createBufferSource();
     silent.buffer = this.context.createBuffer(1, 1, this.context.sampleRate);
@@ -181,13 +208,14 @@ class TapdashSound {
   // The game has ended: silence for good.
   end() {
     this.ended = true;
-    this.context.close().catch(() => {});
+    if (this.context) this.context.close().catch(() => {});
   }
 
   // What sounds now, for tests: the context's state and each busy channel's sound.
   report() {
     return {
-      state: this.context.state,
+      // "none" until the player's first gesture makes the context.
+      state: this.context ? this.context.state : "none",
       channels: this.channels.map((channel, number) => ({
         number,
         file: channel.wish ? this.sounds[channel.wish.sound].file : null,

@@ -1,5 +1,5 @@
 // TapdashText: the game's labels drawn in the font the site ships (a subset of the CJK font the
-// desktop uses, loaded with the FontFace API), bold and outlined as on the desktop. Where a
+// desktop uses, handed to the FontFace API), bold and outlined as on the desktop. Where a
 // label wraps is the browser's own line breaker's business, following the Unicode line
 // breaking rules strictly (never inside a number, never before closing punctuation): a label
 // too wide for one line is laid out once in a hidden element of its width, and its lines are
@@ -9,13 +9,16 @@
 "use strict";
 
 class TapdashText {
-  constructor(fontUrl) {
+  // `fontBytes`: a promise of the font file's bytes (the page fetches it beside the game).
+  constructor(fontBytes) {
     // Anything the subset lacks falls back to the browser's own letters.
     this.family = "\"Tapdash CJK\", sans-serif";
     this.loaded = false;
-    const face = new FontFace("Tapdash CJK", `url("${fontUrl}")`);
-    document.fonts.add(face);
-    face.load().catch((error) => {
+    fontBytes.then((bytes) => {
+      const face = new FontFace("Tapdash CJK", bytes);
+      document.fonts.add(face);
+      return face.load();
+    }).catch((error) => {
       console.warn(`tapdash: the game's font cannot be loaded (${error && error.message}); ` +
                    "texts are drawn in the browser's own");
     }).finally(() => { this.loaded = true; });

@@ -4,6 +4,7 @@ import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import zlib from "node:zlib";
 
 const TYPES = {
   ".html": "text/html; charset=utf-8",
@@ -32,6 +33,21 @@ function fileFor(root, url) {
   return file.startsWith(path.resolve(root) + path.sep) ? file : null;
 }
 
+// What a web server compresses when the browser accepts it (pictures and the font are
+// compressed already): the wasm, the scripts, the page and the data package travel gzipped,
+// as any static host sends them.
+const COMPRESSED = new Set([".html", ".js", ".mjs", ".wasm", ".data", ".webmanifest", ".json", ".svg"]);
+const gzipped = new Map();
+
+// The file gzipped, made once per version of the file.
+function gzipOf(file, stat) {
+  const kept = gzipped.get(file);
+  if (kept && kept.mtime === stat.mtimeMs && kept.size === stat.size) return kept.bytes;
+  const bytes = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+  gzipped.set(file, { mtime: stat.mtimeMs, size: stat.size, bytes });
+  return bytes;
+}
+
 // Resolves to { url, port, close() } once listening; port 0 takes a free one.
 export function startServer(root, port = 0) {
   const sockets = new Set();
@@ -43,13 +59,23 @@ export function startServer(root, port = 0) {
         response.end("not found\n");
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Content-Length": stat.size,
         // Always asked again: the service worker is what keeps the game offline.
         "Cache-Control": "no-cache",
-      });
+        "Vary": "Accept-Encoding",
+      };
+      const gzip = COMPRESSED.has(path.extname(file)) &&
+        /\bgzip\b/.test(request.headers["accept-encoding"] || "");
+      const body = gzip ? gzipOf(file, stat) : null;
+      if (body) {
+        headers["Content-Encoding"] = "gzip";
+        headers["Content-Length"] = body.length;
+      }
+      response.writeHead(200, headers);
       if (request.method === "HEAD") response.end();
+      else if (body) response.end(body);
       else fs.createReadStream(file).pipe(response);
     });
   });

@@ -1,0 +1,108 @@
+// The loading screen on a slow phone, and the page held sideways. Chromium only: the network
+// and CPU are slowed through its DevTools protocol (a phone of four times less CPU, 1.6 Mbit/s
+// with a 150 ms round trip).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, test } from "node:test";
+
+import { openGame, openPage, slowPhone, startBrowser } from "./harness.mjs";
+
+let site;
+before(async () => { site = await startBrowser(); });
+after(async () => { await site.close(); });
+
+const SCREENSHOTS = process.env.TAPDASH_SCREENSHOTS;
+
+// From the document's first moment: what the loading screen shows at every animation frame,
+// and every layout shift.
+function watchLoading() {
+  window.loadingSeen = [];
+  window.layoutShifts = [];
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.layoutShifts.push(entry.value);
+  }).observe({ type: "layout-shift", buffered: true });
+  const look = () => {
+    const loading = document.getElementById("loading");
+    const title = loading && loading.querySelector("h1");
+    const fill = loading && loading.querySelector(".fill");
+    window.loadingSeen.push({
+      at: performance.now(),
+      title: title ? title.textContent : null,
+      titleShown: !!title && title.getBoundingClientRect().height > 0,
+      progress: fill ? new DOMMatrix(getComputedStyle(fill).transform).a : null,
+      gameFrame: !!(window.tapdash && window.tapdash.ready),
+    });
+    if (!(window.tapdash && window.tapdash.drawn)) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+test("a slow phone shows the title and a moving bar before the game's first frame, and nothing moves at the hand-over", async () => {
+  const page = await openPage(await site.newPlayer());
+  await slowPhone(page);
+  await page.evaluateOnNewDocument(watchLoading);
+  await page.goto(site.url, { waitUntil: "domcontentloaded" });
+  await page.waitForFunction(() => {
+    const fill = document.querySelector("#loading .fill");
+    return fill && new DOMMatrix(getComputedStyle(fill).transform).a > 0.3;
+  }, { timeout: 60000, polling: 50 });
+  if (SCREENSHOTS) {
+    fs.mkdirSync(SCREENSHOTS, { recursive: true });
+    await page.screenshot({ path: path.join(SCREENSHOTS, "0-loading.png") });
+  }
+  await page.waitForFunction(() => window.tapdash && window.tapdash.drawn, { timeout: 60000 });
+  // One more frame, so the hand-over's own frame is looked at too.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const seen = await page.evaluate(() => ({
+    frames: window.loadingSeen,
+    shifts: window.layoutShifts,
+    firstPaint: performance.getEntriesByName("first-contentful-paint")[0].startTime,
+    firstFrame: performance.getEntriesByName("tapdash-first-frame")[0].startTime,
+    loadingGone: document.getElementById("loading") === null,
+    canvasShown: getComputedStyle(document.getElementById("game")).display === "block",
+  }));
+
+  // How soon is bench/web-page.mjs's to measure; here, what comes before what.
+  const before = seen.frames.filter((frame) => !frame.gameFrame);
+  assert.ok(before.length > 0 && seen.firstPaint < seen.firstFrame, "the loading screen is painted first");
+  assert.ok(before.every((frame) => frame.title === "极速冲刺" && frame.titleShown), "the title shows all along");
+  const progress = before.map((frame) => frame.progress);
+  const moving = new Set(progress.filter((value) => value > 0 && value < 1));
+  assert.ok(moving.size >= 3, `the bar moves while the game downloads: ${[...moving].join(" ")}`);
+  assert.ok(progress.every((value, i) => i === 0 || value >= progress[i - 1]), "the bar never goes back");
+  assert.deepEqual(seen.shifts, [], "nothing on the page moves, the hand-over included");
+  assert.ok(seen.loadingGone && seen.canvasShown, "the game's canvas has the screen");
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("held sideways, a phone shows the game as large as fits and a hint to turn it", async () => {
+  const page = await openPage(await site.newPlayer());
+  await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
+                                   hasTouch: true, isLandscape: true },
+                       userAgent: await page.browser().userAgent() });
+  await openGame(page, site.url);
+  await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
+  const shown = await page.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect().toJSON();
+    const hint = document.getElementById("turn");
+    return { canvas: box(document.getElementById("game")), hint: box(hint), text: hint.textContent,
+             hintShown: getComputedStyle(hint).display !== "none" };
+  });
+  // 390 points high, in whole 9x16 steps of device pixels: 657x1168 at 3x.
+  assert.ok(Math.abs(shown.canvas.height - 1168 / 3) < 0.05, JSON.stringify(shown.canvas));
+  assert.ok(Math.abs(shown.canvas.width - 657 / 3) < 0.05, JSON.stringify(shown.canvas));
+  assert.ok(shown.hintShown && shown.text.length > 0, "the hint is shown");
+  assert.ok(shown.hint.left >= shown.canvas.right - 0.5, "the hint stands beside the game, not on it");
+  assert.ok(shown.hint.right <= 844 + 0.5 && shown.hint.width > 100);
+  if (SCREENSHOTS) {
+    fs.mkdirSync(SCREENSHOTS, { recursive: true });
+    await page.screenshot({ path: path.join(SCREENSHOTS, "0-landscape.png") });
+  }
+
+  // Upright again, the hint goes.
+  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                                   hasTouch: true }, userAgent: await page.browser().userAgent() });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none");
+  assert.deepEqual(page.record.errors, []);
+});
