@@ -222,8 +222,9 @@ class TapdashSound {
         loop: channel.wish ? channel.wish.loop : false,
         sounding: channel.source !== null,
         volume: channel.volume,
-        // What the browser's gain node itself holds: what the player hears is scaled by it.
-        gain: channel.gain.gain.value,
+        // What the browser's gain node itself holds (the volume asked for until the first
+        // gesture makes the nodes): what the player hears is scaled by it.
+        gain: channel.gain ? channel.gain.gain.value : channel.volume,
       })).filter((channel) => channel.file !== null),
       shotsPlaying: this.shotsPlaying,
     };
