@@ -1,7 +1,10 @@
 #include "ui/panels/UpgradePanel.h"
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
@@ -33,61 +36,82 @@ UpgradePanel::UpgradePanel()
     return *player->CharacterData;
 }
 
+struct UpgradePanel::AttributeRow {
+    const char* group;
+    engine::Ref<engine::Button> UpgradePanel::*button;
+    engine::Ref<engine::Text> UpgradePanel::*levelText;
+    engine::Ref<engine::Text> UpgradePanel::*valueText;
+    engine::Ref<engine::Text> UpgradePanel::*gainText;
+    EventKey<int> levelChanged;
+    int (CharacterConfigData::*price)() const;
+    int (::CharacterData::*level)() const;
+    void (::CharacterData::*setLevel)(int);
+    // The attribute at the data's level, and what a level adds, as the labels read them.
+    std::string (*value)(const ::CharacterData& data);
+    std::string (*gain)(const CharacterConfigData& config);
+};
+
+const UpgradePanel::AttributeRow UpgradePanel::kRows[] = {
+    {"BG/Empty-Speed", &UpgradePanel::btn_Speed, &UpgradePanel::text_SpeedLevel,
+     &UpgradePanel::text_Speed, &UpgradePanel::text_SpeedAdd, EventType::UPGRADE_SPEEDLEVEL,
+     &CharacterConfigData::Coin_Init_Upgrade_Speed, &::CharacterData::SpeedLevel_Dynamic,
+     &::CharacterData::SetSpeedLevel_Dynamic,
+     [](const ::CharacterData& data) { return NumberFormat::Float(data.Speed_Value()) + "米/秒"; },
+     [](const CharacterConfigData& config) {
+         return "+" + NumberFormat::Float(config.Speed_Init_LevelAdd()) + "米/秒";
+     }},
+    {"BG/Empty-Stamina", &UpgradePanel::btn_Stamina, &UpgradePanel::text_StaminaLevel,
+     &UpgradePanel::text_Stamina, &UpgradePanel::text_StaminaAdd, EventType::UPGRADE_STAMINALEVEL,
+     &CharacterConfigData::Coin_Init_Upgrade_Stamina, &::CharacterData::StaminaLevel_Dynamic,
+     &::CharacterData::SetStaminaLevel_Dynamic,
+     [](const ::CharacterData& data) { return NumberFormat::Float(data.Stamina_Value()); },
+     [](const CharacterConfigData& config) {
+         return "+" + NumberFormat::Float(config.Stamina_Init_LevelAdd());
+     }},
+    {"BG/Empty-StaminaRecover", &UpgradePanel::btn_Recover, &UpgradePanel::text_StaminaRecoverLevel,
+     &UpgradePanel::text_Recover, &UpgradePanel::text_RecoverAdd, EventType::UPGRADE_RECOVERLEVEL,
+     &CharacterConfigData::Coin_Init_Upgrade_Recover, &::CharacterData::RecoverLevel_Dyanmic,
+     &::CharacterData::SetRecoverLevel_Dyanmic,
+     [](const ::CharacterData& data) { return NumberFormat::Float(data.Recover_Value()) + "/秒"; },
+     [](const CharacterConfigData& config) {
+         return "+" + NumberFormat::Float(config.Recover_Init_LevelAdd()) + "/秒";
+     }},
+    // Worked out in whole numbers, so it always reads as one ("11%").
+    {"BG/Empty-Sprint", &UpgradePanel::btn_Sprint, &UpgradePanel::text_SprintLevel,
+     &UpgradePanel::text_Sprint, &UpgradePanel::text_SprintAdd, EventType::UPGRADE_SPRINTLEVEL,
+     &CharacterConfigData::Coin_Init_Upgrade_Sprint, &::CharacterData::SprintLevel_Dynamic,
+     &::CharacterData::SetSprintLevel_Dynamic,
+     [](const ::CharacterData& data) { return NumberFormat::Float(data.Sprint_Value()) + "%"; },
+     [](const CharacterConfigData& config) {
+         return "+" + NumberFormat::Int(config.Sprint_Init_LevelAdd()) + "%";
+     }},
+};
+
 void UpgradePanel::InitData() {
     m_refreshState = std::make_unique<RefreshState>();
     m_refreshState->panel = this;
-
-    engine::GameObject* root = PanelTran.Get();
-    engine::GameObject* speed = Helper::FindChild(root, "BG/Empty-Speed");
-    engine::GameObject* stamina = Helper::FindChild(root, "BG/Empty-Stamina");
-    engine::GameObject* recover = Helper::FindChild(root, "BG/Empty-StaminaRecover");
-    engine::GameObject* sprint = Helper::FindChild(root, "BG/Empty-Sprint");
-
-    const CharacterConfigData& prices = PlayerData().ConfigData();
-    auto buyButton = [](engine::GameObject* group, int price) {
-        engine::Ref<engine::Button> button =
-            Helper::FindChild<engine::Button>(group, "Button-ConsumeCoin");
-        Helper::FindChild<engine::Text>(&button->gameObject(), "Text-ConsumeCoin")
-            ->SetText(NumberFormat::Int(price));
-        return button;
-    };
-    btn_Speed = buyButton(speed, prices.Coin_Init_Upgrade_Speed());
-    btn_Stamina = buyButton(stamina, prices.Coin_Init_Upgrade_Stamina());
-    btn_Recover = buyButton(recover, prices.Coin_Init_Upgrade_Recover());
-    btn_Sprint = buyButton(sprint, prices.Coin_Init_Upgrade_Sprint());
-
-    text_SpeedLevel = Helper::FindChild<engine::Text>(speed, "Image-Box/Text-Level");
-    text_StaminaLevel = Helper::FindChild<engine::Text>(stamina, "Image-Box/Text-Level");
-    text_StaminaRecoverLevel = Helper::FindChild<engine::Text>(recover, "Image-Box/Text-Level");
-    text_SprintLevel = Helper::FindChild<engine::Text>(sprint, "Image-Box/Text-Level");
-    text_Speed = Helper::FindChild<engine::Text>(speed, "Image-Box2/Text-Base");
-    text_Stamina = Helper::FindChild<engine::Text>(stamina, "Image-Box2/Text-Base");
-    text_Recover = Helper::FindChild<engine::Text>(recover, "Image-Box2/Text-Base");
-    text_Sprint = Helper::FindChild<engine::Text>(sprint, "Image-Box2/Text-Base");
-    text_SpeedAdd = Helper::FindChild<engine::Text>(speed, "Image-Box2/Text-Upgrade");
-    text_StaminaAdd = Helper::FindChild<engine::Text>(stamina, "Image-Box2/Text-Upgrade");
-    text_RecoverAdd = Helper::FindChild<engine::Text>(recover, "Image-Box2/Text-Upgrade");
-    text_SprintAdd = Helper::FindChild<engine::Text>(sprint, "Image-Box2/Text-Upgrade");
-
     m_refreshState->characterData = &PlayerData();
-    const CharacterConfigData& config = m_refreshState->characterData->ConfigData();
     RefreshState* state = m_refreshState.get();
-    Subscribe(eventManager->AddEvent(EventType::UPGRADE_SPEEDLEVEL,
-                                     MyAction<int>::Bind<&RefreshState::SpeedLevel>(state)));
-    text_SpeedAdd->SetText(
-        std::string("+").append(NumberFormat::Float(config.Speed_Init_LevelAdd())).append("米/秒"));
-    Subscribe(eventManager->AddEvent(EventType::UPGRADE_STAMINALEVEL,
-                                     MyAction<int>::Bind<&RefreshState::StaminaLevel>(state)));
-    text_StaminaAdd->SetText(
-        std::string("+").append(NumberFormat::Float(config.Stamina_Init_LevelAdd())));
-    Subscribe(eventManager->AddEvent(EventType::UPGRADE_RECOVERLEVEL,
-                                     MyAction<int>::Bind<&RefreshState::RecoverLevel>(state)));
-    text_RecoverAdd->SetText(
-        std::string("+").append(NumberFormat::Float(config.Recover_Init_LevelAdd())).append("/秒"));
-    Subscribe(eventManager->AddEvent(EventType::UPGRADE_SPRINTLEVEL,
-                                     MyAction<int>::Bind<&RefreshState::SprintLevel>(state)));
-    text_SprintAdd->SetText(
-        std::string("+").append(NumberFormat::Int(config.Sprint_Init_LevelAdd())).append("%"));
+    engine::GameObject* root = PanelTran.Get();
+    const CharacterConfigData& config = PlayerData().ConfigData();
+
+    const auto setUp = [&]<std::size_t Row>() {
+        const AttributeRow& row = kRows[Row];
+        engine::GameObject* group = Helper::FindChild(root, row.group);
+        this->*row.button = Helper::FindChild<engine::Button>(group, "Button-ConsumeCoin");
+        Helper::FindChild<engine::Text>(&(this->*row.button)->gameObject(), "Text-ConsumeCoin")
+            ->SetText(NumberFormat::Int((config.*row.price)()));
+        this->*row.levelText = Helper::FindChild<engine::Text>(group, "Image-Box/Text-Level");
+        this->*row.valueText = Helper::FindChild<engine::Text>(group, "Image-Box2/Text-Base");
+        this->*row.gainText = Helper::FindChild<engine::Text>(group, "Image-Box2/Text-Upgrade");
+        (this->*row.gainText)->SetText(row.gain(config));
+        Subscribe(eventManager->AddEvent(row.levelChanged,
+                                         MyAction<int>::Bind<&RefreshState::Level<Row>>(state)));
+    };
+    [&]<std::size_t... Row>(std::index_sequence<Row...>) {
+        (setUp.template operator()<Row>(), ...);
+    }
+    (std::make_index_sequence<std::size(kRows)>{});
 
     btn_close = Helper::FindChild<engine::Button>(root, kCloseButton);
     btn_close->AddListener([this] { UIManager::Instance()->CloseUIPanel(UIPanelType()); });
@@ -101,25 +125,11 @@ void UpgradePanel::InitData() {
     btn_Sprint->AddListener([this] { UpgradeSprintLevel(); });
 }
 
-void UpgradePanel::RefreshState::SpeedLevel(int level) {
-    panel->text_SpeedLevel->SetText(LevelText(level));
-    panel->text_Speed->SetText(NumberFormat::Float(characterData->Speed_Value()) + "米/秒");
-}
-
-void UpgradePanel::RefreshState::StaminaLevel(int level) {
-    panel->text_StaminaLevel->SetText(LevelText(level));
-    panel->text_Stamina->SetText(NumberFormat::Float(characterData->Stamina_Value()));
-}
-
-void UpgradePanel::RefreshState::RecoverLevel(int level) {
-    panel->text_StaminaRecoverLevel->SetText(LevelText(level));
-    panel->text_Recover->SetText(NumberFormat::Float(characterData->Recover_Value()) + "/秒");
-}
-
-void UpgradePanel::RefreshState::SprintLevel(int level) {
-    panel->text_SprintLevel->SetText(LevelText(level));
-    // Worked out in whole numbers, so it always reads as one ("11%").
-    panel->text_Sprint->SetText(NumberFormat::Float(characterData->Sprint_Value()) + "%");
+template <std::size_t Row>
+void UpgradePanel::RefreshState::Level(int level) {
+    const AttributeRow& row = kRows[Row];
+    (panel->*row.levelText)->SetText(LevelText(level));
+    (panel->*row.valueText)->SetText(row.value(*characterData));
 }
 
 void UpgradePanel::RefreshState::RemainCoin(int coin) {
@@ -127,38 +137,32 @@ void UpgradePanel::RefreshState::RemainCoin(int coin) {
 }
 
 // One level for its fixed price; when the coins fall short, the offer of an advertisement.
-void UpgradePanel::BuyLevel(int (CharacterConfigData::*price)() const,
-                            int (::CharacterData::*level)() const,
-                            void (::CharacterData::*setLevel)(int)) {
+void UpgradePanel::BuyLevel(const AttributeRow& row) {
     ::CharacterData& data = PlayerData();
     // At the highest level there is nothing to buy: refused, and nothing is taken.
-    const std::optional<int> next = ::CharacterData::NextLevel((data.*level)());
+    const std::optional<int> next = ::CharacterData::NextLevel((data.*row.level)());
     if (!next) return;
-    const int cost = (data.ConfigData().*price)();
+    const int cost = (data.ConfigData().*row.price)();
     if (data.Coin_Dynamic() < cost) return HandleCoinNotEnough();
     data.SetCoin_Dynamic(data.Coin_Dynamic() - cost, CoinChange::PURCHASE);
-    (data.*setLevel)(*next);
+    (data.*row.setLevel)(*next);
 }
 
 void UpgradePanel::UpgradeSpeedLevel() {
-    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Speed, &::CharacterData::SpeedLevel_Dynamic,
-             &::CharacterData::SetSpeedLevel_Dynamic);
+    BuyLevel(kRows[0]);
 }
 
 void UpgradePanel::UpgradeStaminaLvel() {
-    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Stamina,
-             &::CharacterData::StaminaLevel_Dynamic, &::CharacterData::SetStaminaLevel_Dynamic);
+    BuyLevel(kRows[1]);
 }
 
 void UpgradePanel::UpgradeRecoverLevel() {
     engine::Log::Write("UpgradeStaminaRecover");
-    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Recover,
-             &::CharacterData::RecoverLevel_Dyanmic, &::CharacterData::SetRecoverLevel_Dyanmic);
+    BuyLevel(kRows[2]);
 }
 
 void UpgradePanel::UpgradeSprintLevel() {
-    BuyLevel(&CharacterConfigData::Coin_Init_Upgrade_Sprint, &::CharacterData::SprintLevel_Dynamic,
-             &::CharacterData::SetSprintLevel_Dynamic);
+    BuyLevel(kRows[3]);
 }
 
 void UpgradePanel::HandleCoinNotEnough() {

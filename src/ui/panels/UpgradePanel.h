@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "character/CharacterData.h"
@@ -22,15 +23,20 @@ public:
 private:
     static constexpr const char* kCloseButton = "BG/Button-Close";
 
-    // The five refresh handlers share this: the panel and the player's data as it was when
-    // the panel was set up.
+    // One attribute's row of the panel (kRows, in the panel's order: speed, stamina, recovery,
+    // sprint): where its widgets are, which of the panel's fields hold them, what a level costs,
+    // which level it is, and how its labels read.
+    struct AttributeRow;
+    static const AttributeRow kRows[];
+
+    // The refresh handlers share this: the panel and the player's data as it was when the
+    // panel was set up.
     struct RefreshState {
         UpgradePanel* panel = nullptr;
         ::CharacterData* characterData = nullptr;
-        void SpeedLevel(int level);
-        void StaminaLevel(int level);
-        void RecoverLevel(int level);
-        void SprintLevel(int level);
+        // A level of row `Row` changed: its level and its value.
+        template <std::size_t Row>
+        void Level(int level);
         void RemainCoin(int coin);
     };
 
@@ -43,9 +49,8 @@ private:
     void CancelMessageUI();
 
     ::CharacterData& PlayerData() const;
-    // Buys one level of an attribute for its price, or offers coins when they fall short.
-    void BuyLevel(int (CharacterConfigData::*price)() const, int (::CharacterData::*level)() const,
-                  void (::CharacterData::*setLevel)(int));
+    // Buys one level of a row's attribute for its price, or offers coins when they fall short.
+    void BuyLevel(const AttributeRow& row);
 
     engine::Ref<engine::Button> btn_close;
     engine::Ref<engine::Text> text_remainCoin;
