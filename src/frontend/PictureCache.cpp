@@ -28,16 +28,22 @@ PictureCache::~PictureCache() {
     }
 }
 
+std::size_t PictureCache::KeyHash::operator()(const KeyView& key) const {
+    const std::size_t size =
+        static_cast<std::size_t>(key.width) * 8191u + static_cast<std::size_t>(key.height);
+    return std::hash<std::string_view>{}(key.file) ^ (size * 0x9e3779b97f4a7c15u);
+}
+
 SizeAnswer PictureCache::NaturalSize(const engine::Sprite& picture) {
-    const std::string file = picture.File().string();
+    const std::string_view file = picture.File().native();
     if (auto found = m_sizes.find(file); found != m_sizes.end()) return found->second;
     const SizeAnswer size = m_video.PictureSize(picture);
-    if (size.state != Readiness::Pending) m_sizes[file] = size;
+    if (size.state != Readiness::Pending) m_sizes.emplace(std::string(file), size);
     return size;
 }
 
 bool PictureCache::KeyOf(const engine::Sprite& picture, int& width, int& height,
-                         std::string& key) const {
+                         KeyView& key) const {
     if (width <= 0 || height <= 0) return false;
     // Keep within the texture limit, in the target's proportions.
     const int longest = std::max(width, height);
@@ -46,14 +52,17 @@ bool PictureCache::KeyOf(const engine::Sprite& picture, int& width, int& height,
         height = std::max(1, height * kMaxSide / longest);
     }
     // A bitmap is one texture whatever the size; drawing scales it.
-    key = picture.File().string();
-    if (picture.IsSvg())
-        key.append("@").append(std::to_string(width)).append("x").append(std::to_string(height));
+    key = picture.IsSvg() ? KeyView{picture.File().native(), width, height}
+                          : KeyView{picture.File().native(), 0, 0};
     return true;
 }
 
-TextureAnswer PictureCache::Keep(const std::string& key, const TextureAnswer& made) {
-    Entry& entry = m_textures[key];
+TextureAnswer PictureCache::Keep(const KeyView& key, const TextureAnswer& made) {
+    auto found = m_textures.find(key);
+    if (found == m_textures.end())
+        found =
+            m_textures.emplace(Key{std::string(key.file), key.width, key.height}, Entry{}).first;
+    Entry& entry = found->second;
     entry.texture = made;
     entry.lastUsed = m_frame;
     if (made.state == Readiness::Ready) {
@@ -65,7 +74,7 @@ TextureAnswer PictureCache::Keep(const std::string& key, const TextureAnswer& ma
 
 std::optional<TextureAnswer> PictureCache::Find(const engine::Sprite& picture, int width,
                                                 int height) {
-    std::string key;
+    KeyView key;
     if (!KeyOf(picture, width, height, key)) return TextureAnswer{};
     auto found = m_textures.find(key);
     if (found == m_textures.end()) return std::nullopt;
@@ -74,7 +83,7 @@ std::optional<TextureAnswer> PictureCache::Find(const engine::Sprite& picture, i
 }
 
 TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int height) {
-    std::string key;
+    KeyView key;
     if (!KeyOf(picture, width, height, key)) return TextureAnswer{};
     auto found = m_textures.find(key);
     if (found != m_textures.end()) {
@@ -87,7 +96,7 @@ TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int he
 }
 
 Readiness PictureCache::Warm(const engine::Sprite& picture, int width, int height) {
-    std::string key;
+    KeyView key;
     if (!KeyOf(picture, width, height, key)) return Readiness::Failed;
     auto found = m_textures.find(key);
     if (found != m_textures.end()) {
@@ -104,7 +113,7 @@ Readiness PictureCache::Warm(const engine::Sprite& picture, int width, int heigh
     return Keep(key, made).state;
 }
 
-void PictureCache::Forget(std::unordered_map<std::string, Entry>::iterator entry) {
+void PictureCache::Forget(Textures::iterator entry) {
     m_bytes -= BytesOf(entry->second.texture);
     m_video.DestroyTexture(entry->second.texture.texture);
     m_textures.erase(entry);
@@ -124,15 +133,16 @@ void PictureCache::EndFrame() {
     if (m_bytes <= kBudgetBytes) return;
     // Over budget (a window being resized makes every picture at every size on the way):
     // the pictures not on screen in the frame just drawn go first, the longest unused first.
-    std::vector<std::pair<std::int64_t, std::string>> idle;
-    for (const auto& [key, entry] : m_textures) {
-        if (entry.texture.state == Readiness::Ready && entry.lastUsed < m_frame - 1)
-            idle.emplace_back(entry.lastUsed, key);
+    std::vector<std::pair<std::int64_t, Textures::iterator>> idle;
+    for (auto entry = m_textures.begin(); entry != m_textures.end(); ++entry) {
+        if (entry->second.texture.state == Readiness::Ready && entry->second.lastUsed < m_frame - 1)
+            idle.emplace_back(entry->second.lastUsed, entry);
     }
-    std::sort(idle.begin(), idle.end());
-    for (const auto& [lastUsed, key] : idle) {
+    std::sort(idle.begin(), idle.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastUsed, entry] : idle) {
         if (m_bytes <= kBudgetBytes) break;
-        Forget(m_textures.find(key));
+        Forget(entry);
     }
 }
 

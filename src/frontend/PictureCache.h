@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/Asset.h"
@@ -47,15 +48,44 @@ private:
         TextureAnswer texture;
         std::int64_t lastUsed = 0;
     };
+    // A picture at one size (a bitmap at any: 0 x 0), looked up by a view of the file's name,
+    // so that finding a picture drawn every frame builds no string.
+    struct KeyView {
+        std::string_view file;
+        int width = 0, height = 0;
+    };
+    struct Key {
+        std::string file;
+        int width = 0, height = 0;
+        operator KeyView() const { return KeyView{file, width, height}; }
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const KeyView& key) const;
+        std::size_t operator()(const Key& key) const { return (*this)(KeyView(key)); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        bool operator()(const KeyView& a, const KeyView& b) const {
+            return a.width == b.width && a.height == b.height && a.file == b.file;
+        }
+    };
+    struct FileHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view file) const {
+            return std::hash<std::string_view>{}(file);
+        }
+    };
+    using Textures = std::unordered_map<Key, Entry, KeyHash, KeyEqual>;
 
     // Where the picture at that size is kept; false when it cannot be drawn at all.
-    bool KeyOf(const engine::Sprite& picture, int& width, int& height, std::string& key) const;
-    TextureAnswer Keep(const std::string& key, const TextureAnswer& made);
-    void Forget(std::unordered_map<std::string, Entry>::iterator entry);
+    bool KeyOf(const engine::Sprite& picture, int& width, int& height, KeyView& key) const;
+    TextureAnswer Keep(const KeyView& key, const TextureAnswer& made);
+    void Forget(Textures::iterator entry);
 
     VideoSystem& m_video;
-    std::unordered_map<std::string, SizeAnswer> m_sizes;
-    std::unordered_map<std::string, Entry> m_textures;
+    std::unordered_map<std::string, SizeAnswer, FileHash, std::equal_to<>> m_sizes;
+    Textures m_textures;
     std::int64_t m_frame = 0;
     std::size_t m_bytes = 0;
     std::size_t m_made = 0;
