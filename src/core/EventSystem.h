@@ -36,6 +36,7 @@ public:
         Slot& slot = SlotOf(type);
         slot.present = true;
         Writable(slot).Append(action);
+        Refresh(slot);
     }
 
     static void RemoveEvent(EventType type, const Action& myAction) {
@@ -45,27 +46,27 @@ public:
         // Nothing to remove, nothing to copy.
         if (!slot.handlers || !slot.handlers->LastRunOf(myAction)) return;
         Writable(slot).RemoveLast(myAction);
+        Refresh(slot);
     }
 
     static void CallEvent(EventType type, Args... args) {
-        const Action* action = SlotOf(type).handlers.get();
+        const Slot& slot = SlotOf(type);
         // A table that is not initialised holds no handlers, so this is the only place that
         // needs to ask: the raise path of an event with handlers does not.
-        if (!action) {
+        if (slot.count == 0) {
             if (!m_isInit) Init();
             return;
         }
-        const auto& handlers = action->Handlers();
-        const auto* handler = handlers.data();
+        const Handler* handler = slot.first;
         // Most events have one handler. Once it is called nothing of the list is read again,
         // so it needs no protecting from what the handler changes, unless the list owns the
         // handler's state (a closure that removes itself would free itself).
-        if (handlers.size() == 1 && !handler->closure) {
+        if (slot.plainSole) [[likely]] {
             handler->invoke(handler->receiver, args...);
             return;
         }
         const RaiseScope raising;
-        for (const auto* end = handler + handlers.size(); handler != end; ++handler) {
+        for (const Handler* end = handler + slot.count; handler != end; ++handler) {
             handler->invoke(handler->receiver, args...);
         }
     }
@@ -89,10 +90,15 @@ public:
     }
 
 private:
+    using Handler = typename Action::Handler;
     struct Slot {
         bool present = false;
         // Null until the first handler is added.
         std::unique_ptr<Action> handlers;
+        // The list's handlers, read where the slot is: a raise follows one pointer fewer.
+        const Handler* first = nullptr;
+        std::size_t count = 0;
+        bool plainSole = false;  // one handler, whose state the list does not own
     };
     using Table = std::array<Slot, kEventTypeCount>;
 
@@ -123,6 +129,13 @@ private:
     static void Retire(std::unique_ptr<Action> walked) {
         m_retired.push_back(std::move(walked));
         m_hasRetired = true;
+    }
+
+    static void Refresh(Slot& slot) {
+        const auto& handlers = slot.handlers->Handlers();
+        slot.first = handlers.data();
+        slot.count = handlers.size();
+        slot.plainSole = slot.count == 1 && !slot.first->closure;
     }
 
     // The slot's list, ready to be changed. While a raise may be walking it, the slot gets a
