@@ -117,7 +117,9 @@ TEST_F(KillTest, KillsInTheMiddleOfSavingNeverTearTheFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 300));
         Kill(*sim);
         feed.join();
-        midWrite += fs::exists(folder / "progress.json.tmp");
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            midWrite += entry.path().filename().string().rfind("progress.json.tmp", 0) == 0;
+        }
         const int stored = StoredCoins();
         ASSERT_TRUE(problems.empty()) << problems.front();
         EXPECT_GE(stored, coins);
