@@ -1,10 +1,12 @@
-// The pause panel's sound switches in a real browser: off silences the music's Web Audio gain
-// and drops the coin sounds at once, and the choice is in localStorage and back after a reload.
+// The game's sound in a real browser: the pause panel's switches silence the music's Web Audio
+// gain and drop the coin sounds at once, and the choice is in localStorage and back after a
+// reload; an ad break is silent too.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  gameState, openGame, openPage, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForState,
+  gameState, openGame, openPage, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForAd,
+  waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -65,5 +67,27 @@ test("switched off, the music's gain is 0 and no coin sound plays; a reload keep
     return channel && channel.gain > 0;
   });
   assert.equal((await stored(page)).MusicOn, 1);
+  assert.deepEqual(page.record.errors, []);
+});
+
+test("while the stand-in's advertisement shows, the game is not heard", async () => {
+  const page = await openGame(await openPage(await site.newPlayer()), site.url);
+  await startPlaying(page);
+  await page.waitForFunction(() => window.tapdash.sound().state === "running");
+  const volume = music(await report(page)).gain;
+  assert.ok(volume > 0);
+
+  await tap(page, "UICanvas/Panel-Main/BG/Button-RemainCoin");
+  await waitForState(page, (state) => state.panels.includes("MESSAGE"));
+  await tap(page, "UICanvas/Panel-Message/BG/Button-Confirm");
+  await waitForAd(page);
+  await page.waitForFunction(() => window.tapdash.sound().channels.every((channel) => channel.gain === 0));
+  assert.equal(music(await report(page)).sounding, true, "the music goes on, unheard");
+
+  await waitForAd(page, { shown: false });
+  await page.waitForFunction((wanted) => {
+    const channel = window.tapdash.sound().channels.find((c) => /\/BG\.\w+$/.test(c.file));
+    return channel && channel.gain === wanted;
+  }, {}, volume);
   assert.deepEqual(page.record.errors, []);
 });
