@@ -18,8 +18,8 @@
 namespace sdl {
 namespace {
 
-// The window a player gets when there is room for it.
-constexpr int kDefaultWidth = 450;
+// The window a player gets when there is room for it: 800 points high, 450 wide (the width of
+// every window made here follows from its height in the game's 9:16).
 constexpr int kDefaultHeight = 800;
 // What the window manager adds around a window (its title bar, mostly), which the screen's
 // usable area must hold too; the window itself can say so only once it is on screen.
@@ -27,8 +27,7 @@ constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 48;
 // The smallest window the game is still read in: half the phone screen's 720x1280, where the
 // smallest captions are about 13 pixels high. A screen with less room than that gets the
-// largest portrait window it holds instead.
-constexpr int kMinimumWidth = 360;
+// largest portrait window it holds instead. 640 high is 360 wide.
 constexpr int kMinimumHeight = 640;
 
 // The largest portrait (9:16) window up to `height` points high that fits the room.
