@@ -104,6 +104,48 @@ test("with prefers-reduced-motion a panel is drawn whole in its first frame", as
   assert.deepEqual(page.record.errors, []);
 });
 
+// A gamepad as the Gamepad API gives it (a standard layout's buttons and axes), here a
+// stand-in the test moves: the page reads it every animation frame with the game's table.
+test("a gamepad plays as on the desktop: d-pad and stick move the focus, A presses, B backs out, RT taps", async () => {
+  const page = await openPage(await site.newPlayer());
+  await page.evaluateOnNewDocument(() => {
+    const pad = { index: 0, connected: true, mapping: "standard", axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
+    navigator.getGamepads = () => [pad];
+    window.testPad = {
+      set(button, value) { pad.buttons[button] = { pressed: value > 0.5, value }; },
+      axis(axis, value) { pad.axes[axis] = value; },
+      plugIn() { window.dispatchEvent(Object.assign(new Event("gamepadconnected"), { gamepad: pad })); },
+    };
+  });
+  await openGame(page, site.url);
+  const frames = () => page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const button = async (number, test) => {
+    await page.evaluate((b) => window.testPad.set(b, 1), number);
+    await frames();
+    await page.evaluate((b) => window.testPad.set(b, 0), number);
+    await frames();
+    if (test) await waitForState(page, test);
+  };
+  await page.evaluate(() => window.testPad.plugIn());
+  await button(13, (state) => state.focus === "UICanvas/Panel-Start/BG/Button-StartGame");
+  await button(0, (state) => state.sceneType === "MAIN");
+  // The loading screen leaves a moment after the main screen is there.
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const coins = (await gameState(page)).character.coins;
+  await button(7, new Function("state", `return state.character.coins === ${coins + 1};`));
+  await page.evaluate(() => window.testPad.axis(1, 0.9));
+  await waitForState(page, (state) => state.focus === "UICanvas/Panel-Main/BG/Button-RemainCoin");
+  await page.evaluate(() => window.testPad.axis(1, 0.4));  // not let go yet: no second move
+  await frames();
+  assert.equal((await gameState(page)).focus, MAIN + "Button-RemainCoin");
+  await page.evaluate(() => window.testPad.axis(1, 0));
+  await frames();
+  await button(1, (state) => state.panels.join() === "MAIN,PAUSE");
+  assert.deepEqual(page.record.errors, []);
+});
+
 // Pause → 退出游戏: the page shows 再玩一次 just where the finger was, and the browser's click
 // that ends that very tap may arrive after it has appeared. It must not start a new game.
 test("再玩一次 ignores the click of the tap that ended the game and plays on a tap of its own", async () => {
