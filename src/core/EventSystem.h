@@ -35,7 +35,7 @@ public:
         if (!m_isInit) Init();
         Slot& slot = SlotOf(type);
         slot.present = true;
-        Writable(slot).Append(action);
+        Writable(slot).action.Append(action);
         Refresh(slot);
     }
 
@@ -44,8 +44,8 @@ public:
         Slot& slot = SlotOf(type);
         if (!slot.present) throw GameError("error!");
         // Nothing to remove, nothing to copy.
-        if (!slot.handlers || !slot.handlers->LastRunOf(myAction)) return;
-        Writable(slot).RemoveLast(myAction);
+        if (!slot.handlers || !slot.handlers->action.LastRunOf(myAction)) return;
+        Writable(slot).action.RemoveLast(myAction);
         Refresh(slot);
     }
 
@@ -57,7 +57,7 @@ public:
             if (!m_isInit) Init();
             return;
         }
-        const Handler* handler = slot.first;
+        const Call* handler = slot.first;
         // Most events have one handler. Once it is called nothing of the list is read again,
         // so it needs no protecting from what the handler changes, unless the list owns the
         // handler's state (a closure that removes itself would free itself).
@@ -66,7 +66,7 @@ public:
             return;
         }
         const RaiseScope raising;
-        for (const Handler* end = handler + slot.count; handler != end; ++handler) {
+        for (const Call* end = handler + slot.count; handler != end; ++handler) {
             handler->invoke(handler->receiver, args...);
         }
     }
@@ -85,18 +85,27 @@ public:
     static bool HasKey(EventType type) { return m_isInit && SlotOf(type).present; }
     static std::size_t HandlerCount(EventType type) {
         if (!HasKey(type)) return 0;
-        const Action* action = SlotOf(type).handlers.get();
-        return action ? action->Handlers().size() : 0;
+        const List* list = SlotOf(type).handlers.get();
+        return list ? list->calls.size() : 0;
     }
 
 private:
-    using Handler = typename Action::Handler;
+    // What a raise needs of a handler, packed: a raise walks these as a plain loop would.
+    struct Call {
+        typename Action::Invoke invoke = nullptr;
+        void* receiver = nullptr;
+    };
+    // The handlers as the bus keeps them (they own the state of closures), and their calls.
+    struct List {
+        Action action;
+        std::vector<Call> calls;
+    };
     struct Slot {
         bool present = false;
         // Null until the first handler is added.
-        std::unique_ptr<Action> handlers;
-        // The list's handlers, read where the slot is: a raise follows one pointer fewer.
-        const Handler* first = nullptr;
+        std::unique_ptr<List> handlers;
+        // The list's calls, read where the slot is: a raise follows one pointer fewer.
+        const Call* first = nullptr;
         std::size_t count = 0;
         bool plainSole = false;  // one handler, whose state the list does not own
     };
@@ -126,25 +135,29 @@ private:
         assert(index < kEventTypeCount && "not an EventType");
         return m_eventDic[index];
     }
-    static void Retire(std::unique_ptr<Action> walked) {
+    static void Retire(std::unique_ptr<List> walked) {
         m_retired.push_back(std::move(walked));
         m_hasRetired = true;
     }
 
     static void Refresh(Slot& slot) {
-        const auto& handlers = slot.handlers->Handlers();
-        slot.first = handlers.data();
-        slot.count = handlers.size();
-        slot.plainSole = slot.count == 1 && !slot.first->closure;
+        const auto& handlers = slot.handlers->action.Handlers();
+        std::vector<Call>& calls = slot.handlers->calls;
+        calls.clear();
+        for (const auto& handler : handlers)
+            calls.push_back(Call{handler.invoke, handler.receiver});
+        slot.first = calls.data();
+        slot.count = calls.size();
+        slot.plainSole = slot.count == 1 && !handlers.front().closure;
     }
 
     // The slot's list, ready to be changed. While a raise may be walking it, the slot gets a
     // copy and the walked list is kept until the outermost raise has returned.
-    static Action& Writable(Slot& slot) {
+    static List& Writable(Slot& slot) {
         if (!slot.handlers) {
-            slot.handlers = std::make_unique<Action>();
+            slot.handlers = std::make_unique<List>();
         } else if (m_raising > 0) {
-            auto copy = std::make_unique<Action>(*slot.handlers);
+            auto copy = std::make_unique<List>(*slot.handlers);
             Retire(std::exchange(slot.handlers, std::move(copy)));
         }
         return *slot.handlers;
@@ -155,5 +168,5 @@ private:
     static inline bool m_isInit = false;
     static inline int m_raising = 0;
     static inline bool m_hasRetired = false;
-    static inline std::vector<std::unique_ptr<Action>> m_retired;
+    static inline std::vector<std::unique_ptr<List>> m_retired;
 };
