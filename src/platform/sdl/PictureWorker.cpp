@@ -1,5 +1,7 @@
 #include "platform/sdl/PictureWorker.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -18,7 +20,11 @@ unsigned ThreadCount() {
 
 PictureWorker::PictureWorker() {
     for (unsigned i = ThreadCount(); i > 0; --i)
-        std::thread([state = m_state] { Run(state); }).detach();
+        std::thread([state = m_state] {
+            Run(state);
+            // SDL keeps per-thread data (its error text) for a thread it did not make until told.
+            SDL_TLSCleanup();
+        }).detach();
 }
 
 PictureWorker::~PictureWorker() {

@@ -13,6 +13,13 @@
 namespace sdl {
 namespace {
 
+// Set by the sanitizer build, whose leak checker reads the heap when the process ends.
+#ifdef TAPDASH_LEAK_CHECKED
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
 constexpr int kOwnChannels = 16;
 constexpr int kChannels = 48;
 
@@ -69,16 +76,26 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
 // sound server to let go, tens of milliseconds at the very end of the game: the player has
 // asked to leave and the progress is saved. The sound stops at once; the closing is left
 // to a thread the exit does not wait for (the process's end stops it where it is).
+//
+// Under the leak checker the closing is waited for instead: it reads the heap when the process
+// ends, and what SDL holds half-way through closing would be told as a leak of ours.
 SdlAudio::~SdlAudio() {
     Mix_HaltChannel(-1);
     Closing().acquire();
-    std::thread([chunks = std::move(m_chunks)] {
+    std::thread closing([chunks = std::move(m_chunks)] {
         Mix_CloseAudio();
         for (const auto& [file, chunk] : chunks) {
             if (chunk) Mix_FreeChunk(chunk);
         }
+        // SDL keeps per-thread data (its error text) for a thread it did not make until told.
+        SDL_TLSCleanup();
         Closing().release();
-    }).detach();
+    });
+    if (kLeakChecked) {
+        closing.join();
+    } else {
+        closing.detach();
+    }
 }
 
 int SdlAudio::ChannelCount() const {
