@@ -159,6 +159,18 @@ EMSCRIPTEN_KEEPALIVE void tapdash_page_hidden(int hidden) {
     if (hidden) Frame();
 }
 
+// Another tab of this browser takes over the game. This one saves as a page sent to the
+// background does and then stops for good: no frame and no save after this, as the other tab's
+// saves are the newer ones from now on.
+EMSCRIPTEN_KEEPALIVE void tapdash_stand_down() {
+    if (!g_game || g_game->ended) return;
+    g_game->backend->PageHidden(true);
+    Frame();
+    g_game->store->Flush();
+    g_game->ended = true;
+    emscripten_cancel_main_loop();
+}
+
 }  // extern "C"
 
 int main() {

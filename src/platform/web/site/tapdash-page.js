@@ -108,14 +108,84 @@
   };
   window.tapdash = tapdash;
 
-  function showEnded() {
-    const ended = document.createElement("div");
-    ended.id = "ended";
+  // One tab plays at a time (tapdash-tabs.js). The game's main runs only once this tab plays,
+  // so it reads the progress after any tab before it has saved and stood down.
+  let module = null;
+  let started = false;
+  const tabs = new TapdashTabs("tapdash.progress", standDown);
+  // "waiting", "playing" or "elsewhere" (another tab plays), for tests.
+  tapdash.tab = tabs.tab;
+  tabs.onChange(function (tab) {
+    tapdash.tab = tab;
+    showElsewhere(tab === "elsewhere");
+    startWhenPlaying();
+  });
+
+  function startWhenPlaying() {
+    if (started || !module || tabs.tab !== "playing") return;
+    started = true;
+    module.callMain([]);
+  }
+
+  // The game saves and stops for good; a game that never started here has nothing to save.
+  function standDown() {
+    if (!started) return;
+    module._tapdash_stand_down();
+    if (tapdash.stopInput) tapdash.stopInput();
+    if (sound) sound.end();
+  }
+
+  // A tab that has played holds an old copy of the progress: to play here again it starts
+  // afresh, and its new page takes over at once.
+  const PLAY_HERE = "tapdash.play-here";
+  function playHere() {
+    if (!started) return tabs.playHere();
+    try {
+      sessionStorage.setItem(PLAY_HERE, "1");
+    } catch (refused) {
+      // The new page shows the notice again, and its button plays there.
+    }
+    location.reload();
+  }
+  function askedToPlayHere() {
+    try {
+      const asked = sessionStorage.getItem(PLAY_HERE) === "1";
+      sessionStorage.removeItem(PLAY_HERE);
+      return asked;
+    } catch (refused) {
+      return false;
+    }
+  }
+
+  let elsewhere = null;
+  function showElsewhere(shown) {
+    if (shown && !elsewhere) {
+      const made = pageScreen("elsewhere", "游戏已在另一个标签页中打开", "在此处玩");
+      made.button.addEventListener("click", playHere);
+      elsewhere = made.screen;
+    }
+    if (elsewhere) elsewhere.hidden = !shown;
+    canvas.style.visibility = shown ? "hidden" : "";
+  }
+
+  if (askedToPlayHere()) tabs.playHere(); else tabs.claim();
+
+  // A screen of the page's own over the game: one line and one button.
+  function pageScreen(id, line, label) {
+    const screen = document.createElement("div");
+    screen.id = id;
     const title = document.createElement("p");
-    title.textContent = "游戏已结束";
-    const again = document.createElement("button");
-    again.type = "button";
-    again.textContent = "再玩一次";
+    title.textContent = line;
+    const button = document.createElement("button");
+    button.type = "button";
+    button.textContent = label;
+    screen.append(title, button);
+    document.body.append(screen);
+    return { screen, button };
+  }
+
+  function showEnded() {
+    const again = pageScreen("ended", "游戏已结束", "再玩一次").button;
     // The button appears where the finger (or the key) that ended the game still is: the click
     // that follows that very press must not start a new game. It plays again only after a
     // press of its own began on it.
@@ -126,8 +196,6 @@
       if (event.key === "Enter" || event.key === " ") press();
     });
     again.addEventListener("click", function () { if (pressed) location.reload(); });
-    ended.append(title, again);
-    document.body.append(ended);
     canvas.style.visibility = "hidden";
     again.focus();
   }
@@ -212,6 +280,8 @@
 
   const game = {
     canvas: canvas,
+    // main runs when this tab plays (startWhenPlaying).
+    noInitialRun: true,
     tapdashVideo: video,
     tapdashSound: sound,
     // The wasm compiles while it downloads, its bytes counted on the way.
@@ -254,7 +324,11 @@
         game.removeRunDependency("tapdash-data");
       }, cannotLoad);
     },
-    onRuntimeInitialized: function () { connect(this); },
+    onRuntimeInitialized: function () {
+      connect(this);
+      module = this;
+      startWhenPlaying();
+    },
     onFirstFrame: function () {
       performance.mark("tapdash-first-frame");
       tapdash.ready = true;

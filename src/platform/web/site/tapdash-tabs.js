@@ -1,0 +1,108 @@
+// One tab plays at a time. Two tabs of the game share one progress in localStorage, and each
+// keeps its own copy in memory: two playing at once would save over each other, and the older
+// copy would take back what the newer one earned or bought. So a tab plays only while it holds
+// a lock named for the progress; another tab says that the game is open elsewhere and offers to
+// play here. Playing here asks the playing tab to stand down: it saves, stops for good (no
+// frame and no save after that) and only then lets the lock go, and this tab reads the progress
+// after the lock is its own, so it starts from everything the other tab saved.
+//
+// The lock is the Web Locks API's, which the browser frees when a tab closes or crashes. Where
+// it is missing, the tabs agree over a BroadcastChannel instead: a new tab asks whether one
+// plays and plays when none answers.
+class TapdashTabs {
+  // name: the progress's storage key (the lock and the channel are named for it).
+  // standDown(): saves and stops the game for good; called once, before the lock is let go.
+  constructor(name, standDown) {
+    this.name = name + ".playing";
+    this.standDown = standDown;
+    // "waiting" (asking for the lock), "playing", or "elsewhere" (another tab plays).
+    this.tab = "waiting";
+    this.listeners = [];
+    this.release = null;
+    this.channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(this.name) : null;
+    if (this.channel) this.channel.onmessage = (event) => this.heard(event.data);
+  }
+
+  // Calls listener(tab) at every change of `tab`.
+  onChange(listener) { this.listeners.push(listener); }
+
+  // Plays at once when no other tab does; otherwise the tab is "elsewhere" until playHere().
+  claim() {
+    if (navigator.locks) {
+      navigator.locks.request(this.name, { ifAvailable: true }, (lock) => {
+        if (!lock) return this.become("elsewhere");
+        return this.hold();
+      }).catch((error) => this.noLock(error));
+    } else {
+      this.askWhoPlays();
+    }
+  }
+
+  // The player wants to play in this tab: the playing tab stands down first.
+  playHere() {
+    if (this.tab === "playing") return;
+    this.takingOver = true;
+    this.become("waiting");
+    this.post({ kind: "stand-down" });
+    if (navigator.locks) {
+      navigator.locks.request(this.name, () => this.hold()).catch((error) => this.noLock(error));
+    } else {
+      // A tab that plays answers at once; none answering means none plays (it was closed).
+      clearTimeout(this.unanswered);
+      this.unanswered = setTimeout(() => this.play(), TapdashTabs.ANSWER_MS);
+    }
+  }
+
+  // Held until this tab stands down (or closes: the browser lets it go then).
+  hold() {
+    this.play();
+    return new Promise((resolve) => { this.release = resolve; });
+  }
+
+  play() {
+    clearTimeout(this.unanswered);
+    if (this.tab === "playing") return;
+    this.become("playing");
+  }
+
+  // A browser that offers the locks and then refuses them (a sandboxed frame may): the tab
+  // plays, as it would in a browser without tabs.
+  noLock(error) {
+    console.warn("tapdash: the tabs cannot agree which one plays (" + error.message + ")");
+    this.play();
+  }
+
+  askWhoPlays() {
+    this.unanswered = setTimeout(() => this.play(), TapdashTabs.ANSWER_MS);
+    this.post({ kind: "who-plays" });
+  }
+
+  heard(message) {
+    if (!message) return;
+    if (message.kind === "stand-down" && this.tab === "playing") {
+      this.standDown();
+      this.become("elsewhere");
+      if (this.release) this.release();
+      this.post({ kind: "stood-down" });
+    } else if (message.kind === "who-plays" && this.tab === "playing") {
+      this.post({ kind: "playing" });
+    } else if (message.kind === "playing" && !navigator.locks) {
+      clearTimeout(this.unanswered);
+      if (this.tab === "waiting" && !this.takingOver) this.become("elsewhere");
+    } else if (message.kind === "stood-down" && !navigator.locks && this.tab === "waiting") {
+      this.play();
+    }
+  }
+
+  post(message) {
+    if (this.channel) this.channel.postMessage(message);
+  }
+
+  become(tab) {
+    this.tab = tab;
+    for (const listener of this.listeners) listener(tab);
+  }
+}
+
+// How long a tab waits for a playing tab to answer over the channel.
+TapdashTabs.ANSWER_MS = 300;
