@@ -21,6 +21,10 @@ let site;
 before(async () => { site = await startBrowser(); });
 after(async () => { await site.close(); });
 
+// Two tabs at once need a driver of whole tabs (puppeteer's); the harness's page may wrap one.
+const SKIP = process.env.TAPDASH_ENGINE === "webkit" && "WebKit's WebDriver here drives one window";
+const tabPage = (page) => page.page || page;
+
 const tabOf = (page) => page.evaluate(() => window.tapdash && window.tapdash.tab);
 const waitForTab = (page, tab) =>
   page.waitForFunction((t) => window.tapdash && window.tapdash.tab === t, { polling: 50 }, tab);
@@ -48,16 +52,16 @@ class Player {
     await openOrigin(seed, site.url);
     await seed.evaluate((key, text) => localStorage.setItem(key, text), PROGRESS_KEY,
                         progressDocument({ Coin_Dynamic: START_COINS }));
-    await seed.close();
+    await tabPage(seed).close();
     return player;
   }
 
   async open(name) {
     const page = await openPage(this.context);
     this.pages[name] = page;
-    page.setDefaultTimeout(20000);
+    tabPage(page).setDefaultTimeout(20000);
     // As in a browser that has BroadcastChannel but no Web Locks.
-    if (this.withoutLocks) await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
+    if (this.withoutLocks) await tabPage(page).evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
     await page.goto(site.url, { waitUntil: "load" });
     if (this.withoutLocks) assert.equal(await page.evaluate(() => navigator.locks), undefined);
     if (this.playingName) return waitForTab(page, "elsewhere");
@@ -78,7 +82,7 @@ class Player {
 
   // The player looks at the tab they play in.
   async mainScreen(page) {
-    await page.bringToFront();
+    await tabPage(page).bringToFront();
     const state = await gameState(page);
     if (state.sceneType === "START") await startPlaying(page);
   }
@@ -109,9 +113,9 @@ class Player {
     const page = this.pages[name];
     const before = this.playingName && this.pages[this.playingName];
     // A tab that has played starts afresh to play again.
-    const reloads = this.played.has(name) ? page.waitForNavigation({ waitUntil: "load" }) : null;
-    await page.bringToFront();
-    await page.click("#elsewhere button");
+    const reloads = this.played.has(name) ? tabPage(page).waitForNavigation({ waitUntil: "load" }) : null;
+    await tabPage(page).bringToFront();
+    await tabPage(page).click("#elsewhere button");
     if (reloads) await reloads;
     await this.nowPlays(name);
     if (before && before !== page) assert.equal(await tabOf(before), "elsewhere");
@@ -123,7 +127,7 @@ class Player {
   }
 
   async close(name) {
-    await this.pages[name].close({ runBeforeUnload: true });
+    await tabPage(this.pages[name]).close({ runBeforeUnload: true });
     delete this.pages[name];
     if (this.playingName === name) this.playingName = null;
   }
@@ -131,7 +135,7 @@ class Player {
   async reload(name) {
     const page = this.pages[name];
     if (this.playingName === name) this.playingName = null;
-    await page.reload({ waitUntil: "load" });
+    await page.reload();
     if (this.playingName) return waitForTab(page, "elsewhere");
     await this.nowPlays(name);
   }
@@ -160,7 +164,7 @@ const CASES = [
 ];
 
 for (const { ordering, withoutLocks } of CASES) {
-  test(ordering.join(", ") + (withoutLocks ? " (no Web Locks)" : ""), { timeout: 90000 }, async () => {
+  test(ordering.join(", ") + (withoutLocks ? " (no Web Locks)" : ""), { timeout: 90000, skip: SKIP }, async () => {
     const player = await Player.start({ withoutLocks });
     for (const step of ordering) await player.run(step);
 
