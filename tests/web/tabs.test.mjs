@@ -63,7 +63,7 @@ class Player {
     // As in a browser that has BroadcastChannel but no Web Locks.
     if (this.withoutLocks) await tabPage(page).evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
     await page.goto(site.url, { waitUntil: "load" });
-    if (this.withoutLocks) assert.equal(await page.evaluate(() => navigator.locks), undefined);
+    if (this.withoutLocks) assert.equal(await page.evaluate(() => "locks" in navigator), false);
     if (this.playingName) return waitForTab(page, "elsewhere");
     await this.nowPlays(name);
   }
