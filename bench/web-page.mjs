@@ -111,11 +111,11 @@ function watchRasters() {
 // showing that screen.
 async function makeBarePage(browser) {
   const page = await openPage(await browser.newPlayer());
-  await page.evaluateOnNewDocument(watchRasters);
+  await page.beforeLoad(watchRasters);
   await openGame(page, browser.url);
   await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
   const rasters = await page.evaluate(() => window.benchRasters);
-  await page.browserContext().close();
+  await page.page.browserContext().close();
   const loader = fs.readFileSync(path.join(site, "tapdash.js"), "utf8");
   const files = JSON.parse(loader.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
   const data = fs.readFileSync(path.join(site, "tapdash.data"));
@@ -187,7 +187,7 @@ async function measurePair(browser, bareUrl, { slow = false, gameFirst = true } 
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
       repeat = await timeTo(page, browser.url, "tapdash-first-complete-frame");
     }
-    await page.browserContext().close();
+    await page.page.browserContext().close();
     return { first, repeat, paint };
   };
   const bare = async () => {
@@ -195,7 +195,7 @@ async function measurePair(browser, bareUrl, { slow = false, gameFirst = true } 
     if (slow) await slowPhone(page);
     const first = await timeTo(page, bareUrl, "bare-complete");
     const repeat = slow ? null : await timeTo(page, bareUrl, "bare-complete");
-    await page.browserContext().close();
+    await page.page.browserContext().close();
     return { first, repeat };
   };
   if (gameFirst) {
@@ -274,7 +274,7 @@ async function framesWhileTapping(seconds = 5) {
   try {
     const page = await openPage(await browser.newPlayer());
     // Times every animation frame's callback: the game's frame, all of it.
-    await page.evaluateOnNewDocument(() => {
+    await page.beforeLoad(() => {
       window.benchFrames = [];
       const request = window.requestAnimationFrame.bind(window);
       window.requestAnimationFrame = (callback) => request((time) => {
@@ -291,17 +291,17 @@ async function framesWhileTapping(seconds = 5) {
     const x = button.x + button.width / 2;
     const y = button.y + button.height / 2;
     await page.evaluate(() => { window.benchFrames = []; });
-    const before = await page.metrics();
+    const before = await page.page.metrics();
     const coins = (await gameState(page)).character.coins;
     const end = Date.now() + seconds * 1000;
     let taps = 0;
     while (Date.now() < end) {
       const next = Date.now() + 100;
-      await page.touchscreen.tap(x, y);
+      await page.tap(x, y);
       ++taps;
       await new Promise((resolve) => setTimeout(resolve, Math.max(0, next - Date.now())));
     }
-    const after = await page.metrics();
+    const after = await page.page.metrics();
     const frames = await page.evaluate(() => window.benchFrames);
     const earned = (await gameState(page)).character.coins - coins;
     const sorted = [...frames].sort((a, b) => a - b);

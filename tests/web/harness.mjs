@@ -1,20 +1,24 @@
-// What every browser test needs: the site served on a free 127.0.0.1 port, Debian's chromium
-// driven by puppeteer-core with a phone's screen and touch, and the game's page opened and
-// waited for, with every page error and console line kept for the test to look at.
+// What every browser test needs: the site served on a free 127.0.0.1 port, a browser engine
+// with a phone's screen, and the game's page opened and waited for, with every page error and
+// console line kept for the test to look at.
+//
+// The engine is TAPDASH_ENGINE: "chromium" and "firefox" are driven by puppeteer-core (Chrome's
+// DevTools protocol and WebDriver BiDi), "webkit" by W3C WebDriver (WebKitGTK's MiniBrowser, the
+// engine of every browser on an iPhone). A test sees one kind of page whichever drives it: the
+// differences between the drivers stay in this file and in drivers.mjs.
 //
 // The environment names where things are (CTest sets them): TAPDASH_SITE (build/web/site),
 // TAPDASH_NODE_MODULES (where install-packages put puppeteer-core), TAPDASH_CHROMIUM,
-// TAPDASH_WEB_SIM (the WebAssembly tapdash-sim, for reference answers).
-import { createRequire } from "node:module";
-import path from "node:path";
-
+// TAPDASH_FIREFOX, TAPDASH_WEBKIT_DRIVER, TAPDASH_MINIBROWSER, TAPDASH_WEB_SIM (the WebAssembly
+// tapdash-sim, for reference answers).
+import { ABILITIES, launchEngine } from "./drivers.mjs";
 import { startServer } from "../../src/platform/web/tools/serve.mjs";
 
-const require = createRequire(path.join(process.env.TAPDASH_NODE_MODULES || ".", "x.js"));
-const puppeteer = require("puppeteer-core");
-
 export const SITE = process.env.TAPDASH_SITE;
-export const CHROMIUM = process.env.TAPDASH_CHROMIUM || "/usr/bin/chromium";
+export const ENGINE = process.env.TAPDASH_ENGINE || "chromium";
+// { fingers, devices }: how many fingers the engine can touch with, and whether it can pretend
+// to be a phone's screen.
+export const CAN = ABILITIES[ENGINE] || {};
 
 // A phone held upright: 390x844 points at three device pixels a point, with touch.
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -32,88 +36,82 @@ export function progressDocument(values) {
   return JSON.stringify({ format: "tapdash-progress", version: 1, values });
 }
 
-// One browser and one site server for a file of tests; each test opens its own browser
-// context (its own storage, service workers and caches), as a new player would.
+// One browser and one site server for a file of tests; each test takes a new player (its own
+// storage, service workers and caches), as a new player would.
+//   site.url            the site
+//   site.engine         "chromium", "firefox" or "webkit"
+//   site.serve(dir, c)  another server of the site's kind, e.g. for a test that takes it away
 export async function startBrowser() {
   if (!SITE) throw new Error("TAPDASH_SITE is not set: run the browser tests through ctest");
-  const server = await startServer(SITE);
-  const browser = await puppeteer.launch({
-    executablePath: CHROMIUM,
-    headless: true,
-    // The tests run as root on CI, where chromium's sandbox cannot start. Sound waits for the
-    // player's first gesture, as on a phone.
-    args: ["--no-sandbox", "--disable-dev-shm-usage", "--no-first-run", "--no-default-browser-check",
-           "--autoplay-policy=document-user-activation-required"],
-  });
+  const engine = await launchEngine(ENGINE);
+  const servers = [];
+  const serve = async (root, options = {}) => {
+    const server = await startServer(root, 0, { ...options, inject: engine.inject });
+    servers.push(server);
+    return server;
+  };
+  const server = await serve(SITE);
   return {
     server,
-    browser,
     url: server.url,
-    async newPlayer() {
-      return browser.createBrowserContext();
-    },
+    engine: ENGINE,
+    serve,
+    newPlayer: () => engine.newPlayer(),
     async close() {
-      await browser.close();
-      await server.close();
+      await engine.close();
+      await Promise.all(servers.map((each) => each.close()));
     },
   };
 }
 
-// Opens a page with a phone's screen and collects what it says.
-export async function openPage(context) {
-  const page = await context.newPage();
-  await page.emulate({ viewport: PHONE, userAgent: await mobileUserAgent(page) });
-  const record = { errors: [], console: [] };
-  page.on("pageerror", (error) => record.errors.push(String(error && error.message || error)));
-  page.on("console", (message) => record.console.push({ type: message.type(), text: message.text() }));
-  page.record = record;
+// Opens a page with a phone's screen (as near as the engine comes) and collects what it says.
+export async function openPage(player) {
+  const page = await player.newPage();
+  await page.setViewport(PHONE);
   return page;
-}
-
-async function mobileUserAgent(page) {
-  const agent = await page.browser().userAgent();
-  return agent.replace("HeadlessChrome", "Chrome") + " Mobile";
 }
 
 // Goes to the game and waits for its first frame.
 export async function openGame(page, url, { timeout = 20000 } = {}) {
-  await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => window.tapdash && (window.tapdash.ready || window.tapdash.failed),
-                             { timeout });
-  const failed = await page.evaluate(() => window.tapdash.failed);
-  if (failed) throw new Error("the game did not start: " + JSON.stringify(page.record));
+  await page.goto(url);
+  await waitForGame(page, { timeout });
   return page;
 }
 
-export async function gameState(page) {
-  return page.evaluate(() => window.tapdash.state());
+// Waits for the game of the page's document to start (or fail) and says why if it failed.
+export async function waitForGame(frame, { timeout = 20000 } = {}) {
+  await frame.waitForFunction(() => window.tapdash && (window.tapdash.ready || window.tapdash.failed),
+                              { timeout });
+  const failed = await frame.evaluate(() => window.tapdash.failed);
+  if (failed) throw new Error("the game did not start: " + JSON.stringify(await frame.record()));
 }
 
-// Hides the page as a phone does when the player switches away: another tab comes to the
-// front. Resolves once the page says it is hidden.
+export async function gameState(frame) {
+  return frame.evaluate(() => window.tapdash.state());
+}
+
+// Hides the page as a phone does when the player switches away. Resolves once the page says
+// it is hidden, to an object whose show() brings it back.
 export async function hidePage(page) {
-  const other = await page.browserContext().newPage();
-  await other.bringToFront();
-  await page.waitForFunction(() => document.visibilityState === "hidden");
-  return {
-    async show() {
-      await page.bringToFront();
-      await page.waitForFunction(() => document.visibilityState === "visible");
-      await other.close();
-    },
-  };
+  return page.hide();
 }
 
 // A page of the site that is not the game (so nothing saves over what a test puts in
-// storage), on the game's origin.
+// storage), on the game's origin: the server's plain "not found" page, which every engine
+// shows as a document.
 export async function openOrigin(page, url) {
-  await page.goto(url + "manifest.webmanifest");
+  await page.goto(url + "not-the-game");
   return page;
 }
 
 // The console lines that mention WORDS.
-export function consoleLines(page, words) {
-  return page.record.console.filter((line) => line.text.includes(words));
+export async function consoleLines(page, words) {
+  return (await page.record()).console.filter((line) => line.text.includes(words));
+}
+
+// The page's uncaught errors so far.
+export async function pageErrors(page) {
+  return (await page.record()).errors;
 }
 
 // Where the game shows a target (an object's path, or "ad:close"), in the page's CSS pixels.
@@ -124,7 +122,7 @@ export async function rectOf(frame, target) {
 // A finger's tap at the middle of where the game draws the target, as a player's would land.
 export async function tap(page, target) {
   const rect = await rectOf(page, target);
-  await page.touchscreen.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  await page.tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
 }
 
 // Waits until the game's state passes the test (a function of the state, run in the page).
@@ -132,10 +130,17 @@ export async function waitForState(frame, test, { timeout = 20000 } = {}) {
   await frame.waitForFunction(`(${test})(window.tapdash.state())`, { timeout, polling: 50 });
 }
 
-// From the start screen to the main screen, by touch.
+// From the start screen to the main screen, by touch. The start screen takes touches once
+// its scene has loaded, which a busy machine may see a while after the first frame.
 export async function startPlaying(page) {
+  await waitForState(page, (state) => state.sceneType === "START");
   await tap(page, "UICanvas/Panel-Start/BG/Button-StartGame");
   await waitForState(page, (state) => state.sceneType === "MAIN");
+}
+
+// Two animation frames: what the game drew last is on the canvas.
+export async function nextFrames(frame) {
+  await frame.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
 // A digest of the canvas's pixels where the game shows a target: it changes when what is
@@ -172,7 +177,7 @@ export async function waitForAd(frame, { shown = true, timeout = 20000 } = {}) {
 // Slows the page down to a phone's (Chromium only, through its DevTools protocol): four times
 // less CPU, 1.6 Mbit/s with a 150 ms round trip.
 export async function slowPhone(page) {
-  const session = await page.createCDPSession();
+  const session = await page.page.createCDPSession();
   await session.send("Network.enable");
   await session.send("Network.emulateNetworkConditions", {
     offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,

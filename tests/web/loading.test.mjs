@@ -1,12 +1,12 @@
-// The loading screen on a slow phone, and the page held sideways. Chromium only: the network
-// and CPU are slowed through its DevTools protocol (a phone of four times less CPU, 1.6 Mbit/s
-// with a 150 ms round trip).
+// The loading screen on a slow phone, and the page held sideways. The slow phone in Chromium
+// only: the network and CPU are slowed through its DevTools protocol (a phone of four times
+// less CPU, 1.6 Mbit/s with a 150 ms round trip), and layout shifts are Chromium's to report.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { openGame, openPage, slowPhone, startBrowser } from "./harness.mjs";
+import { CAN, nextFrames, openGame, openPage, pageErrors, slowPhone, startBrowser } from "./harness.mjs";
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -38,10 +38,11 @@ function watchLoading() {
   requestAnimationFrame(look);
 }
 
-test("a slow phone shows the title and a moving bar before the game's first frame, and nothing moves at the hand-over", async () => {
+test("a slow phone shows the title and a moving bar before the game's first frame, and nothing moves at the hand-over",
+     { skip: !CAN.slows && "Chromium's DevTools protocol slows the page" }, async () => {
   const page = await openPage(await site.newPlayer());
   await slowPhone(page);
-  await page.evaluateOnNewDocument(watchLoading);
+  await page.beforeLoad(watchLoading);
   await page.goto(site.url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction(() => {
     const fill = document.querySelector("#loading .fill");
@@ -49,11 +50,11 @@ test("a slow phone shows the title and a moving bar before the game's first fram
   }, { timeout: 60000, polling: 50 });
   if (SCREENSHOTS) {
     fs.mkdirSync(SCREENSHOTS, { recursive: true });
-    await page.screenshot({ path: path.join(SCREENSHOTS, "0-loading.png") });
+    await page.screenshot(path.join(SCREENSHOTS, "0-loading.png"));
   }
   await page.waitForFunction(() => window.tapdash && window.tapdash.drawn, { timeout: 60000 });
   // One more frame, so the hand-over's own frame is looked at too.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await nextFrames(page);
   const seen = await page.evaluate(() => ({
     frames: window.loadingSeen,
     shifts: window.layoutShifts,
@@ -73,36 +74,36 @@ test("a slow phone shows the title and a moving bar before the game's first fram
   assert.ok(progress.every((value, i) => i === 0 || value >= progress[i - 1]), "the bar never goes back");
   assert.deepEqual(seen.shifts, [], "nothing on the page moves, the hand-over included");
   assert.ok(seen.loadingGone && seen.canvasShown, "the game's canvas has the screen");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("held sideways, a phone shows the game as large as fits and a hint to turn it", async () => {
   const page = await openPage(await site.newPlayer());
-  await page.emulate({ viewport: { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
-                                   hasTouch: true, isLandscape: true },
-                       userAgent: await page.browser().userAgent() });
+  await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+                           isLandscape: true });
   await openGame(page, site.url);
   await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
   const shown = await page.evaluate(() => {
     const box = (element) => element.getBoundingClientRect().toJSON();
     const hint = document.getElementById("turn");
     return { canvas: box(document.getElementById("game")), hint: box(hint), text: hint.textContent,
-             hintShown: getComputedStyle(hint).display !== "none" };
+             hintShown: getComputedStyle(hint).display !== "none", width: window.innerWidth,
+             height: window.innerHeight, ratio: window.devicePixelRatio };
   });
-  // 390 points high, in whole 9x16 steps of device pixels: 657x1168 at 3x.
-  assert.ok(Math.abs(shown.canvas.height - 1168 / 3) < 0.05, JSON.stringify(shown.canvas));
-  assert.ok(Math.abs(shown.canvas.width - 657 / 3) < 0.05, JSON.stringify(shown.canvas));
+  // As high as fits, in whole 9x16 steps of device pixels: 657x1168 at 3x on 390 points.
+  const steps = Math.floor(shown.height * shown.ratio / 16);
+  assert.ok(Math.abs(shown.canvas.height - steps * 16 / shown.ratio) < 0.05, JSON.stringify(shown));
+  assert.ok(Math.abs(shown.canvas.width - steps * 9 / shown.ratio) < 0.05, JSON.stringify(shown));
   assert.ok(shown.hintShown && shown.text.length > 0, "the hint is shown");
   assert.ok(shown.hint.left >= shown.canvas.right - 0.5, "the hint stands beside the game, not on it");
-  assert.ok(shown.hint.right <= 844 + 0.5 && shown.hint.width > 100);
+  assert.ok(shown.hint.right <= shown.width + 0.5 && shown.hint.width > 100);
   if (SCREENSHOTS) {
     fs.mkdirSync(SCREENSHOTS, { recursive: true });
-    await page.screenshot({ path: path.join(SCREENSHOTS, "0-landscape.png") });
+    await page.screenshot(path.join(SCREENSHOTS, "0-landscape.png"));
   }
 
   // Upright again, the hint goes.
-  await page.emulate({ viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-                                   hasTouch: true }, userAgent: await page.browser().userAgent() });
+  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
   await page.waitForFunction(() => getComputedStyle(document.getElementById("turn")).display === "none");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });

@@ -8,9 +8,8 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  gameState, openGame, openPage, SITE, startBrowser, startPlaying, tap, waitForState,
+  gameState, openGame, openPage, pageErrors, SITE, startBrowser, startPlaying, tap, waitForState,
 } from "./harness.mjs";
-import { startServer } from "../../src/platform/web/tools/serve.mjs";
 
 const WORKER_MAKER = new URL("../../src/platform/web/tools/MakeServiceWorker.cmake", import.meta.url).pathname;
 const WORKER_TEMPLATE = new URL("../../src/platform/web/site/service-worker.js.in", import.meta.url).pathname;
@@ -60,7 +59,7 @@ test("the manifest names the game and its icons are there at 192 and 512 pixels"
 
 test("after one visit every file is kept and the game starts with no network", async () => {
   // A server of its own, so that stopping it takes the network away from this test only.
-  const server = await startServer(SITE);
+  const server = await site.serve(SITE);
   const page = await openPage(await site.newPlayer());
   try {
     await openGame(page, server.url);
@@ -78,13 +77,13 @@ test("after one visit every file is kept and the game starts with no network", a
   await startPlaying(page);
   await tap(page, "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed");
   await waitForState(page, (state) => state.character.coins >= 1);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("a new build replaces the old cache", async () => {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tapdash-site-"));
   fs.cpSync(SITE, copy, { recursive: true });
-  const server = await startServer(copy);
+  const server = await site.serve(copy);
   try {
     const page = await openPage(await site.newPlayer());
     await openGame(page, server.url);
@@ -97,7 +96,7 @@ test("a new build replaces the old cache", async () => {
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await page.waitForFunction((old) => caches.keys().then((names) =>
       names.length === 1 && names[0] !== old), { timeout: 20000 }, first.names[0]);
-    assert.deepEqual(page.record.errors, []);
+    assert.deepEqual(await pageErrors(page), []);
   } finally {
     await server.close();
     fs.rmSync(copy, { recursive: true, force: true });

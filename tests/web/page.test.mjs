@@ -5,7 +5,9 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import { after, before, test } from "node:test";
 
-import { gameState, openGame, openPage, rectOf, startBrowser, waitForState } from "./harness.mjs";
+import {
+  CAN, gameState, openGame, openOrigin, openPage, pageErrors, rectOf, startBrowser, waitForGame, waitForState,
+} from "./harness.mjs";
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -44,16 +46,17 @@ function assertLetterboxed(box) {
 test("on a phone the page loads without errors and shows the 9:16 screen in black", async () => {
   const page = await openGame(await openPage(await site.newPlayer()), site.url);
   const box = await canvasBox(page);
-  assert.deepEqual([box.bufferWidth, box.bufferHeight], [1170, 2080], "390 points at 3x, full width");
+  if (CAN.devices) assert.deepEqual([box.bufferWidth, box.bufferHeight], [1170, 2080], "390 points at 3x, full width");
   assertLetterboxed(box);
   const style = await page.evaluate(() => {
     const body = getComputedStyle(document.body);
-    return { background: body.backgroundColor, touch: body.touchAction, select: body.userSelect,
+    return { background: body.backgroundColor, touch: body.touchAction, select: body.userSelect || body.webkitUserSelect,
              canvases: document.querySelectorAll("canvas").length, id: document.querySelector("canvas").id };
   });
   assert.deepEqual(style, { background: "rgb(0, 0, 0)", touch: "none", select: "none", canvases: 1, id: "game" });
-  assert.deepEqual(page.record.errors, []);
-  assert.deepEqual(page.record.console.filter((line) => line.type === "error"), []);
+  const said = await page.record();
+  assert.deepEqual(said.errors, []);
+  assert.deepEqual(said.console.filter((line) => line.type === "error"), []);
 });
 
 test("any window letterboxes the screen, also after a resize", async () => {
@@ -65,8 +68,11 @@ test("any window letterboxes the screen, also after a resize", async () => {
     { width: 333, height: 517, deviceScaleFactor: 1.75 }, // a ratio that divides nothing evenly
   ];
   for (const size of windows) {
-    await page.setViewport({ ...size, isMobile: true, hasTouch: true });
-    await page.waitForFunction((w) => window.innerWidth === w, {}, size.width);
+    const before = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
+    await page.setViewport(size);
+    // A window cannot always be made as small as asked (WebKit's has a least width).
+    await page.waitForFunction((w, h) => window.innerWidth !== w || window.innerHeight !== h,
+                               { timeout: 5000 }, ...before);
     await new Promise((resolve) => setTimeout(resolve, 100));
     assertLetterboxed(await canvasBox(page));
   }
@@ -85,26 +91,23 @@ test("long press, double tap, pinch, scrolling and selection do nothing on the p
     return tried;
   });
   assert.deepEqual(refused, { contextmenu: true, dblclick: true, selectstart: true, touchmove: true });
-  const viewport = await page.$eval("meta[name=viewport]", (meta) => meta.content);
+  const viewport = await page.evaluate(() => document.querySelector("meta[name=viewport]").content);
   assert.match(viewport, /user-scalable=no/);
   // A swipe down (pull-to-refresh) and up (scroll) leave the page where it was.
-  await page.touchscreen.touchStart(200, 300);
-  await page.touchscreen.touchMove(200, 700);
-  await page.touchscreen.touchEnd();
+  await page.swipe([200, 300], [200, 700]);
   assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]), [0, 0, 1]);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("inside an iframe, as game portals embed it, the game starts, letterboxes and plays", async () => {
   const page = await openPage(await site.newPlayer());
   // The portal's page is of another origin than the game (localhost against 127.0.0.1).
   const game = site.url.replace("127.0.0.1", "localhost") + "index.html";
-  await page.goto(site.url + "manifest.webmanifest");
+  await openOrigin(page, site.url);
   await page.setContent(`<body style="margin:0;background:#333">
     <iframe id="portal" src="${game}" style="width:360px;height:400px;border:0"></iframe></body>`);
-  const frameHandle = await page.waitForSelector("#portal");
-  const frame = await frameHandle.contentFrame();
-  await frame.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  const frame = await page.frame("#portal");
+  await waitForGame(frame);
   const box = await canvasBox(frame);
   assert.deepEqual([box.viewWidth, box.viewHeight], [360, 400]);
   assertLetterboxed(box);
@@ -112,18 +115,18 @@ test("inside an iframe, as game portals embed it, the game starts, letterboxes a
   assert.equal(state.sceneType, "START");
 
   // Touch on a phone; the mouse and then the keys on a desktop, once clicked inside the frame.
-  const offset = await frameHandle.boundingBox();
+  const offset = await page.boxOf("#portal");
   const middle = async (target) => {
     const rect = await rectOf(frame, target);
     return [offset.x + rect.x + rect.width / 2, offset.y + rect.y + rect.height / 2];
   };
-  await page.touchscreen.tap(...await middle("UICanvas/Panel-Start/BG/Button-StartGame"));
+  await page.tap(...await middle("UICanvas/Panel-Start/BG/Button-StartGame"));
   await waitForState(frame, (state) => state.sceneType === "MAIN");
-  await page.mouse.click(...await middle("UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed"));
+  await page.click(...await middle("UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed"));
   await waitForState(frame, (state) => state.audio.shots === 1);
-  await page.keyboard.press("Space");
+  await frame.press("Space");
   await waitForState(frame, (state) => state.audio.shots === 2);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("window.tapdash.state() is the object tapdash-sim prints for `state`", async () => {

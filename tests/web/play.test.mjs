@@ -6,8 +6,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  gameState, openGame, openPage, pixelsOf, PROGRESS_KEY, rectOf, startBrowser, startPlaying, tap,
-  waitForAd, waitForState,
+  CAN, gameState, nextFrames, openGame, openPage, pageErrors, pixelsOf, PROGRESS_KEY, rectOf, startBrowser,
+  startPlaying, tap, waitForAd, waitForGame, waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -46,12 +46,12 @@ test("a touch starts the game and its music, and taps raise the coins and redraw
   const state = await gameState(page);
   assert.equal(state.texts[COIN_LABEL], String(state.character.coins));
   // The next frame shows the new count.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await nextFrames(page);
   assert.notEqual(await pixelsOf(page, COIN_LABEL), before, "the coin label is drawn anew");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
-test("two fingers tapping the speed button together are two taps", async () => {
+test("two fingers tapping the speed button together are two taps", { skip: CAN.fingers < 2 && "one finger at most here" }, async () => {
   const page = await newGame();
   await startPlaying(page);
   const button = await rectOf(page, SPEED_BUTTON);
@@ -59,18 +59,14 @@ test("two fingers tapping the speed button together are two taps", async () => {
   const left = button.x + button.width / 3;
   const right = button.x + 2 * button.width / 3;
   const before = await gameState(page);
-  const touch = await page.createCDPSession();
-  await touch.send("Input.dispatchTouchEvent", {
-    type: "touchStart", touchPoints: [{ x: left, y, id: 1 }, { x: right, y, id: 2 }],
-  });
-  await touch.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await page.tapTogether([[left, y], [right, y]]);
   // Each tap makes its own coin effect with its coin sound.
   await waitForState(page, (state) => state.audio.shots >= 2);
   await new Promise((resolve) => setTimeout(resolve, 200));
   const after = await gameState(page);
   assert.equal(after.audio.shots - before.audio.shots, 2);
   assert.ok(after.character.coins >= before.character.coins + 2, JSON.stringify(after.character));
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("the rewarded advertisement pays 1000 coins when watched, nothing when closed early", async () => {
@@ -90,42 +86,46 @@ test("the rewarded advertisement pays 1000 coins when watched, nothing when clos
   await waitForAd(page, { shown: false });
   await new Promise((resolve) => setTimeout(resolve, 3500));
   assert.equal(await coins(page), 1000, "closed early pays nothing");
-  const said = page.record.console.map((line) => line.text);
+  const said = (await page.record()).console.map((line) => line.text);
   assert.ok(said.includes('android: answers ReceiveRewardFromAndroid "Reward"'), said.join("\n"));
   assert.ok(said.includes('android: answers ReceiveRewardFromAndroid "fail: closed early"'), said.join("\n"));
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("Space and Enter tap for speed and Esc goes back, as on the desktop", async () => {
   const page = await newGame();
   await startPlaying(page);
-  await page.keyboard.press("Space");
-  await page.keyboard.press("Enter");
+  await page.press("Space");
+  await page.press("Enter");
   await waitForState(page, (state) => state.audio.shots >= 2);
-  await page.keyboard.press("Escape");
+  await page.press("Escape");
   await waitForState(page, (state) => state.panels.includes("PAUSE"));
-  await page.keyboard.press("Escape");
+  await page.press("Escape");
   await waitForState(page, (state) => state.panels.join() === "MAIN");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("退出游戏 saves and ends the game on a plain screen, and 再玩一次 plays again", async () => {
   const page = await newGame();
   await tap(page, "UICanvas/Panel-Start/BG/Button-ExitGame");
   await page.waitForFunction(() => window.tapdash.ended);
-  const ended = await page.$eval("#ended", (screen) => ({
-    text: screen.querySelector("p").textContent,
-    button: screen.querySelector("button").textContent,
-    shown: getComputedStyle(screen).display !== "none",
-  }));
+  const ended = await page.evaluate(() => {
+    const screen = document.querySelector("#ended");
+    return {
+      text: screen.querySelector("p").textContent,
+      button: screen.querySelector("button").textContent,
+      shown: getComputedStyle(screen).display !== "none",
+    };
+  });
   assert.deepEqual(ended, { text: "游戏已结束", button: "再玩一次", shown: true });
   const saved = await page.evaluate((key) => localStorage.getItem(key), PROGRESS_KEY);
   assert.ok(saved && JSON.parse(saved).values.Coin_Dynamic === 0, "the progress was saved");
-  assert.ok(page.record.console.some((line) => line.text === "android: ADShowQuit"));
+  assert.ok((await page.record()).console.some((line) => line.text === "android: ADShowQuit"));
 
-  const again = await page.$("#ended button");
-  await Promise.all([page.waitForNavigation(), again.tap()]);
-  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  // The page is loaded again: the old document's mark is gone once the new one runs.
+  await page.evaluate(() => { window.before = true; });
+  await page.tapElement("#ended button");
+  await page.waitForFunction(() => !window.before && window.tapdash && window.tapdash.ready);
   assert.equal((await gameState(page)).sceneType, "START");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });

@@ -5,8 +5,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  consoleLines, gameState, hidePage, openGame, openOrigin, openPage, progressDocument,
-  PROGRESS_KEY, PROGRESS_KEYS, startBrowser, startPlaying, tap, waitForState,
+  consoleLines, gameState, hidePage, openGame, openOrigin, openPage, pageErrors, progressDocument,
+  PROGRESS_KEY, PROGRESS_KEYS, startBrowser, startPlaying, tap, waitForGame, waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -32,12 +32,12 @@ test("progress from an earlier visit is restored, and leaving the page saves all
   assert.deepEqual(Object.keys(saved.values).sort(), [...PROGRESS_KEYS].sort());
   assert.equal(saved.values.Coin_Dynamic, 6500);
   assert.equal(saved.values.SpeedLevel_Dynamic, 3);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("hiding the page saves the progress in one setItem, and showing it goes on playing", async () => {
   const page = await openPage(await site.newPlayer());
-  await page.evaluateOnNewDocument(() => {
+  await page.beforeLoad(() => {
     window.setItemCalls = [];
     const setItem = Storage.prototype.setItem;
     Storage.prototype.setItem = function (key, value) {
@@ -53,7 +53,7 @@ test("hiding the page saves the progress in one setItem, and showing it goes on 
   await hidden.show();
   const before = (await gameState(page)).frame;
   await page.waitForFunction((frame) => window.tapdash.state().frame > frame, {}, before);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("coins earned by touch are saved when the page is hidden, silent meanwhile, and back after a reload", async () => {
@@ -71,9 +71,9 @@ test("coins earned by touch are saved when the page is hidden, silent meanwhile,
   await page.waitForFunction(() => window.tapdash.sound().state === "running");
 
   await page.reload();
-  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  await waitForGame(page);
   assert.equal((await gameState(page)).character.coins, earned);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("a damaged saved value is kept aside; the game starts afresh and says so once", async () => {
@@ -86,14 +86,14 @@ test("a damaged saved value is kept aside; the game starts afresh and says so on
                                     PROGRESS_KEY);
   assert.equal(aside.length, 1);
   assert.equal(await stored(page, aside[0]), '{"values": {"Coin_Dynamic": 65');
-  assert.equal(consoleLines(page, "cannot be read").length, 1);
-  assert.deepEqual(page.record.errors, []);
+  assert.equal((await consoleLines(page, "cannot be read")).length, 1);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("storage the browser refuses costs one console line and the game goes on", async () => {
   const page = await openPage(await site.newPlayer());
   // As in a sandboxed frame or with site data blocked: touching localStorage throws.
-  await page.evaluateOnNewDocument(() => {
+  await page.beforeLoad(() => {
     Object.defineProperty(window, "localStorage", {
       get() { throw new DOMException("The page may not use storage", "SecurityError"); },
     });
@@ -102,11 +102,11 @@ test("storage the browser refuses costs one console line and the game goes on", 
   const hidden = await hidePage(page);
   await hidden.show();
   assert.equal((await gameState(page)).sceneType, "START");
-  const lines = page.record.console.filter((line) => line.text.includes("progress"));
+  const lines = (await page.record()).console.filter((line) => line.text.includes("progress"));
   assert.equal(lines.length, 1, JSON.stringify(lines));
   assert.match(lines[0].text, /SecurityError/);
   assert.match(await banner(page), /^进度无法保存…/, "the player is told the progress is not saved");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 // The failed-save banner's text, or null while it is not shown.
@@ -117,7 +117,7 @@ const banner = (page) => page.evaluate(() => {
 
 test("a full storage shows the banner while saves fail; the next save that succeeds takes it away", async () => {
   const page = await openPage(await site.newPlayer());
-  await page.evaluateOnNewDocument(() => {
+  await page.beforeLoad(() => {
     window.storageFull = false;
     const setItem = Storage.prototype.setItem;
     Storage.prototype.setItem = function (key, value) {
@@ -142,5 +142,5 @@ test("a full storage shows the banner while saves fail; the next save that succe
   await hidden.show();
   // The first touch asked the browser to keep the storage, and the page says what it answered.
   assert.equal(typeof (await gameState(page)).page.storagePersisted, "boolean");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });

@@ -11,8 +11,8 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  openGame, openOrigin, openPage, PHONE, progressDocument, PROGRESS_KEY, startBrowser,
-  startPlaying, tap, waitForAd, waitForState,
+  nextFrames, openGame, openOrigin, openPage, pageErrors, PHONE, progressDocument, PROGRESS_KEY,
+  startBrowser, startPlaying, tap, waitForAd, waitForState,
 } from "./harness.mjs";
 
 const SHOTS = process.env.TAPDASH_SCREENSHOTS;
@@ -41,14 +41,12 @@ async function playAndShoot(screen) {
                         progressDocument({ Coin_Dynamic: 1234567 }));
   }
   page = await openGame(page, site.url);
-  const frames = () => page.evaluate(() => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(resolve))));
   const shoot = async (name) => {
     // Past any panel's short fade.
     await new Promise((resolve) => setTimeout(resolve, 250));
-    await frames();
+    await nextFrames(page);
     await page.waitForFunction(() => window.tapdash.drawn);
-    await page.screenshot({ path: path.join(screen.folder, `${name}.png`) });
+    await page.screenshot(path.join(screen.folder, `${name}.png`));
   };
   await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
   await shoot("1-start");
@@ -69,10 +67,10 @@ async function playAndShoot(screen) {
 
   await tap(page, "UICanvas/Panel-Main/BG/Button-Pause");
   await waitForState(page, (state) => state.panels.includes("PAUSE"));
-  await page.keyboard.press("Tab");
+  await page.press("Tab");
   await waitForState(page, (state) => state.focus !== null);
   await shoot("5-pause-focused");
-  await page.keyboard.press("Escape");
+  await page.press("Escape");
   await waitForState(page, (state) => state.panels.join() === "MAIN");
 
   await tap(page, "UICanvas/Panel-Main/BG/Button-RemainCoin");
@@ -95,7 +93,7 @@ async function playAndShoot(screen) {
   await tap(page, "UICanvas/Panel-Run/BG/Button-Abandon");
   await waitForAd(page);
   await shoot("9-interstitial-ad");
-  assert.ok(page.record.console.some((line) => line.text === "android: ADShowChaPing"));
+  assert.ok((await page.record()).console.some((line) => line.text === "android: ADShowChaPing"));
   await tap(page, "ad:close");
   await tap(page, "UICanvas/Panel-Message/BG/Button-Confirm");
   await waitForState(page, (state) => state.sceneType === "MAIN");
@@ -105,8 +103,8 @@ async function playAndShoot(screen) {
   await tap(page, "UICanvas/Panel-Main/Panel-Pause/BG/Button-Confirm");
   await page.waitForFunction(() => window.tapdash.ended);
   await new Promise((resolve) => setTimeout(resolve, 250));
-  await page.screenshot({ path: path.join(screen.folder, "10-ended.png") });
-  assert.deepEqual(page.record.errors, []);
+  await page.screenshot(path.join(screen.folder, "10-ended.png"));
+  assert.deepEqual(await pageErrors(page), []);
 }
 
 for (const screen of screens) {

@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openGame, openPage, startBrowser } from "./harness.mjs";
+import { openGame, openPage, pageErrors, startBrowser } from "./harness.mjs";
 
 let site;
 let page;
@@ -98,7 +98,7 @@ test("a font that cannot be loaded costs one console line, and the labels use th
     return canvas && canvas.width > 0;
   });
   assert.equal(drawn, true);
-  const lines = page.record.console.filter((line) => line.text.includes("font cannot be loaded"));
+  const lines = (await page.record()).console.filter((line) => line.text.includes("font cannot be loaded"));
   assert.equal(lines.length, 1);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });

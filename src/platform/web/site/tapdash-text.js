@@ -50,7 +50,7 @@ class TapdashText {
   // The hidden element lines are laid out in: out of sight, out of the page's flow, never
   // in the way of a touch. A piece that cannot be broken and is wider than the label (a long
   // number with its unit) keeps a line of its own, wider, rather than being cut, as on the
-  // desktop; a paragraph's last line is not left with one lonely character.
+  // desktop; a paragraph's last line is not left with one lonely character (keepCompany).
   layoutBox() {
     if (this.layout) return this.layout;
     const box = document.createElement("div");
@@ -59,7 +59,7 @@ class TapdashText {
     Object.assign(box.style, {
       position: "fixed", left: "0", top: "0", visibility: "hidden", pointerEvents: "none",
       whiteSpace: "pre-wrap", lineBreak: "strict", wordBreak: "normal",
-      overflowWrap: "normal", textWrap: "pretty", lineHeight: "normal", padding: "0", margin: "0",
+      overflowWrap: "normal", textWrap: "wrap", lineHeight: "normal", padding: "0", margin: "0",
       border: "0", contain: "layout style",
     });
     document.body.appendChild(box);
@@ -89,19 +89,27 @@ class TapdashText {
     const lines = [];
     let line = "";
     let lineTop = null;
+    let paragraph = 0;
     for (let i = 0; i < laidOut.length;) {
       const length = laidOut.codePointAt(i) > 0xffff ? 2 : 1;
       const character = laidOut.slice(i, i + length);
       if (character === "\n") {
         lines.push(line);
+        TapdashText.keepCompany(lines, paragraph);
+        paragraph = lines.length;
         line = "";
         lineTop = null;
-      } else if (character !== TapdashText.JOINER) {  // a joiner is only for the line breaker
+      } else if (character === TapdashText.JOINER) {
+        line += character;  // kept until the lines are known: keepCompany() must not part a unit
+      } else {
         range.setStart(node, i);
         range.setEnd(node, i + length);
-        const rects = range.getClientRects();
-        if (rects.length > 0) {
-          const top = rects[0].top;
+        // WebKit also gives a character that starts a line an empty box at the end of the
+        // line before: the one that has ink is where it is drawn.
+        const rects = [...range.getClientRects()];
+        const drawn = rects.filter((rect) => rect.width > 0).at(-1) || rects.at(-1);
+        if (drawn) {
+          const top = drawn.top;
           if (lineTop !== null && top > lineTop + pixelSize / 2) {
             lines.push(line);
             line = "";
@@ -113,9 +121,27 @@ class TapdashText {
       i += length;
     }
     lines.push(line);
+    TapdashText.keepCompany(lines, paragraph);
     box.textContent = "";
-    // Spaces where a line was broken hang at its end and are not drawn.
-    return lines.map((each) => each.replace(/ +$/, ""));
+    // Spaces where a line was broken hang at its end and are not drawn; a joiner is only for
+    // the line breaker.
+    return lines.map((each) => each.replaceAll(TapdashText.JOINER, "").replace(/ +$/, ""));
+  }
+
+  // A paragraph (its lines from `first` on) whose last line is one lonely character takes the
+  // character before it along, where that may start a line: not a mark, not a digit or a
+  // letter of a word, and not joined to the one before it (a number's unit). We do this
+  // ourselves rather than ask for `text-wrap: pretty`: Firefox has none, and WebKit's breaks
+  // before closing punctuation.
+  static keepCompany(lines, first) {
+    const last = lines.length - 1;
+    if (last <= first || [...lines[last].replaceAll(TapdashText.JOINER, "")].length !== 1) return;
+    const before = [...lines[last - 1].replace(/ +$/, "")];
+    const moved = before.at(-1);
+    if (before.length < 2 || before.at(-2) === TapdashText.JOINER ||
+        /[\p{P}\p{N}\p{Script=Latin}]/u.test(moved)) return;
+    lines[last - 1] = before.slice(0, -1).join("");
+    lines[last] = moved + lines[last];
   }
 
   // The text drawn into `canvas` (resized to fit it) in the style: its colour, size, bold,

@@ -48,9 +48,35 @@ function gzipOf(file, stat) {
   return bytes;
 }
 
-// Resolves to { url, port, close() } once listening; port 0 takes a free one.
-export function startServer(root, port = 0) {
+// How the server tells browsers to keep what it sends:
+//   "no-cache"       always asked again (ours: the service worker keeps the game offline)
+//   "last-modified"  a Last-Modified date and nothing else, as `python3 -m http.server` does:
+//                    browsers then keep a file a while without asking
+//   "max-age"        kept an hour without asking, as many static hosts are set up
+const CACHING = {
+  "no-cache": () => ({ "Cache-Control": "no-cache" }),
+  "last-modified": (stat) => ({ "Last-Modified": stat.mtime.toUTCString() }),
+  "max-age": () => ({ "Cache-Control": "max-age=3600" }),
+};
+
+// The file's bytes as sent: gzipped when the browser takes that, and for tests with INJECT's
+// scripts first in a page's head, before any of the page's own. Null: the file as it is.
+function bodyOf(file, stat, gzip, inject) {
+  if (inject && path.extname(file) === ".html") {
+    const page = Buffer.from(fs.readFileSync(file, "utf8")
+      .replace(/<head>/i, (head) => `${head}<script>${inject()}</script>`));
+    return gzip ? zlib.gzipSync(page, { level: 9 }) : page;
+  }
+  return gzip ? gzipOf(file, stat) : null;
+}
+
+// Resolves to { url, port, close() } once listening; port 0 takes a free one. OPTIONS:
+// caching (one of CACHING's, "no-cache" unless told), and inject, for tests: a function whose
+// text goes into every page as a script, first of all.
+export function startServer(root, port = 0, { caching = "no-cache", inject = null } = {}) {
   const sockets = new Set();
+  const cacheHeaders = CACHING[caching];
+  if (!cacheHeaders) throw new Error(`no such caching: ${caching}`);
   const server = http.createServer((request, response) => {
     const file = fileFor(root, request.url);
     fs.stat(file || "", (error, stat) => {
@@ -62,17 +88,14 @@ export function startServer(root, port = 0) {
       const headers = {
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Content-Length": stat.size,
-        // Always asked again: the service worker is what keeps the game offline.
-        "Cache-Control": "no-cache",
+        ...cacheHeaders(stat),
         "Vary": "Accept-Encoding",
       };
       const gzip = COMPRESSED.has(path.extname(file)) &&
         /\bgzip\b/.test(request.headers["accept-encoding"] || "");
-      const body = gzip ? gzipOf(file, stat) : null;
-      if (body) {
-        headers["Content-Encoding"] = "gzip";
-        headers["Content-Length"] = body.length;
-      }
+      const body = bodyOf(file, stat, gzip, inject);
+      if (body) headers["Content-Length"] = body.length;
+      if (body && gzip) headers["Content-Encoding"] = "gzip";
       response.writeHead(200, headers);
       if (request.method === "HEAD") response.end();
       else if (body) response.end(body);
