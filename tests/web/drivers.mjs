@@ -208,7 +208,13 @@ class PuppeteerPage extends GamePage {
 
   async click(x, y) { await this.page.mouse.click(x, y); }
   // Firefox's driver knows the space bar only by its character.
-  async press(key) { await this.page.keyboard.press(this.engine === "firefox" && key === "Space" ? " " : key); }
+  key(key) { return this.engine === "firefox" && key === "Space" ? " " : key; }
+  // A key pressed and let go; with shift, while Shift is held.
+  async press(key, { shift = false } = {}) {
+    if (shift) await this.page.keyboard.down("Shift");
+    await this.page.keyboard.press(this.key(key));
+    if (shift) await this.page.keyboard.up("Shift");
+  }
   async screenshot(file) { await this.page.screenshot({ path: file }); }
 
   async hide() {
@@ -290,7 +296,11 @@ const RECORDER = `(function () {
   });
 })();`;
 
-const WEBDRIVER_KEYS = { Space: " ", Enter: "\uE007", Escape: "\uE00C" };
+// The keys the tests press, by puppeteer's names, as WebDriver codes them.
+const WEBDRIVER_KEYS = {
+  Space: " ", Enter: "\uE007", Escape: "\uE00C", Tab: "\uE004", Shift: "\uE008",
+  ArrowLeft: "\uE012", ArrowUp: "\uE013", ArrowRight: "\uE014", ArrowDown: "\uE015",
+};
 
 async function launchWebKit() {
   const xvfb = await startXvfb();
@@ -395,10 +405,14 @@ class WebDriverPage extends GamePage {
   }
 
   // Keys go to the document of the session's current frame, not to where the focus is: a
-  // frame's page presses them from inside it.
-  async press(key) {
+  // frame's page presses them from inside it. Shift is held within the same actions: WebKit
+  // lets go of every key between two of them.
+  async press(key, { shift = false } = {}) {
     const value = WEBDRIVER_KEYS[key] || key;
-    const actions = [{ type: "key", id: "keyboard", actions: [{ type: "keyDown", value }, { type: "keyUp", value }] }];
+    const steps = [{ type: "keyDown", value }, { type: "keyUp", value }];
+    if (shift) steps.unshift({ type: "keyDown", value: WEBDRIVER_KEYS.Shift });
+    if (shift) steps.push({ type: "keyUp", value: WEBDRIVER_KEYS.Shift });
+    const actions = [{ type: "key", id: "keyboard", actions: steps }];
     if (!this.frameSelector) return this.session.actions(actions);
     await this.session.enterFrame(await this.session.findElement(this.frameSelector));
     try {

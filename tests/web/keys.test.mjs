@@ -6,7 +6,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  gameState, openGame, openOrigin, openPage, progressDocument, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForState,
+  gameState, openGame, openOrigin, openPage, pageErrors, progressDocument, PROGRESS_KEY, startBrowser, startPlaying,
+  tap, waitForGame, waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -27,11 +28,11 @@ async function richGame() {
 
 // A key pressed and let go, then the focus (or whatever `test` waits for) as the game has it.
 async function press(page, key, test) {
-  await page.keyboard.press(key);
+  await page.press(key);
   if (test) await waitForState(page, test);
 }
-async function focusAfter(page, key, path) {
-  await page.keyboard.press(key);
+async function focusAfter(page, key, path, modifiers = {}) {
+  await page.press(key, modifiers);
   await waitForState(page, new Function("state", `return state.focus === ${JSON.stringify(path)};`));
 }
 
@@ -65,23 +66,21 @@ test("a whole game by keys: start, an upgrade, a car and a challenge won", async
   await press(page, "Enter", (state) => state.sceneType === "RUN");
   // Nothing is focused on the run screen: Space taps for speed until the challenge is won.
   const won = async () => (await gameState(page)).panels.join() === "RUN,MESSAGE";
-  for (let i = 0; i < 400 && !(await won()); ++i) await page.keyboard.press(" ");
+  for (let i = 0; i < 400 && !(await won()); ++i) await page.press(" ");
   await waitForState(page, (state) => state.character.runLevel === 1);
   await focusAfter(page, "Tab", "UICanvas/Panel-Message/BG/Button-Confirm");
   await press(page, "Enter", (state) => state.panels.join() === "MAIN");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("Shift+Tab walks back and a touch takes the focus away", async () => {
   const page = await richGame();
   await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-StartGame");
   await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-ExitGame");
-  await page.keyboard.down("Shift");
-  await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-StartGame");
-  await page.keyboard.up("Shift");
+  await focusAfter(page, "Tab", "UICanvas/Panel-Start/BG/Button-StartGame", { shift: true });
   await startPlaying(page);
   assert.equal((await gameState(page)).focus, null);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("with prefers-reduced-motion a panel is drawn whole in its first frame", async () => {
@@ -156,7 +155,8 @@ test("再玩一次 ignores the click of the tap that ended the game and plays on
   await tap(page, "UICanvas/Panel-Main/Panel-Pause/BG/Button-Confirm");
   await page.waitForFunction(() => window.tapdash.ended);
   // The tap's click, arriving late, lands on the button now under the finger.
-  const { x, y } = await page.$eval("#ended button", (button) => {
+  const { x, y } = await page.evaluate(() => {
+    const button = document.querySelector("#ended button");
     const box = button.getBoundingClientRect();
     const cx = box.x + box.width / 2, cy = box.y + box.height / 2;
     button.dispatchEvent(new MouseEvent("click", { bubbles: true, clientX: cx, clientY: cy }));
@@ -165,7 +165,9 @@ test("再玩一次 ignores the click of the tap that ended the game and plays on
   await new Promise((resolve) => setTimeout(resolve, 500));
   assert.equal(await page.evaluate(() => window.tapdash.ended), true, "still the ended screen");
 
-  await Promise.all([page.waitForNavigation(), page.touchscreen.tap(x, y)]);
-  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
-  assert.deepEqual(page.record.errors, []);
+  // The page is loaded again: the old document's mark is gone once the new one runs.
+  await page.evaluate(() => { window.before = true; });
+  await page.tap(x, y);
+  await page.waitForFunction(() => !window.before && window.tapdash && window.tapdash.ready);
+  assert.deepEqual(await pageErrors(page), []);
 });

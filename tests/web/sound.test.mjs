@@ -5,7 +5,8 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  gameState, openGame, openPage, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForAd,
+  gameState, nextFrames, openGame, openPage, pageErrors, PROGRESS_KEY, startBrowser, startPlaying, tap, waitForAd,
+  waitForGame,
   waitForState,
 } from "./harness.mjs";
 
@@ -49,13 +50,13 @@ test("switched off, the music's gain is 0 and no coin sound plays; a reload keep
   assert.equal((await report(page)).shotsPlaying, 0, "no coin sound");
 
   await page.reload();
-  await page.waitForFunction(() => window.tapdash && window.tapdash.ready, { timeout: 20000 });
+  await waitForGame(page);
   const state = await gameState(page);
   assert.equal(state.audio.music, false);
   assert.equal(state.audio.soundEffects, false);
   await startPlaying(page);
   await page.waitForFunction(() => window.tapdash.sound().state === "running");
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await nextFrames(page);
   assert.equal(music(await report(page)).gain, 0, "still off after the reload");
 
   // On again: heard at the music's own volume.
@@ -67,7 +68,7 @@ test("switched off, the music's gain is 0 and no coin sound plays; a reload keep
     return channel && channel.gain > 0;
   });
   assert.equal((await stored(page)).MusicOn, 1);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("while the stand-in's advertisement shows, the game is not heard", async () => {
@@ -89,5 +90,5 @@ test("while the stand-in's advertisement shows, the game is not heard", async ()
     const channel = window.tapdash.sound().channels.find((c) => /\/BG\.\w+$/.test(c.file));
     return channel && channel.gain === wanted;
   }, {}, volume);
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });

@@ -100,9 +100,12 @@ class TapdashInput {
 
   // The table's action for a key: a row for Shift first when Shift is held.
   actionOfKey(event) {
+    // WebKitGTK names Shift+Tab "Unidentified" (the desktop's ISO_Left_Tab); its code is still
+    // the key's, which for the keys of our table is the same word.
+    const key = event.key === "Unidentified" ? event.code : event.key;
     let plain = -1;
     for (const row of this.bindings.keys) {
-      if (row.key !== event.key) continue;
+      if (row.key !== key) continue;
       if (row.shift === event.shiftKey) return row.action;
       if (!row.shift) plain = row.action;
     }
