@@ -20,6 +20,8 @@ export const ABILITIES = {
   webkit: { fingers: 0, devices: false, slows: false },
 };
 
+const PATIENCE = 3;
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A function (with its arguments) or an expression, as text that evaluates to the JSON of its
@@ -38,8 +40,11 @@ class GamePage {
   }
 
   // Waits until FN (or an expression) is true in the page; errors on the way (the page going
-  // away under a navigation) are tried again until the time is up.
+  // away under a navigation) are tried again until the time is up. A test's times are for a
+  // machine at rest; a loaded one (CI running everything at once; WebKit drawing in software
+  // under Xvfb) is given PATIENCE times as long. A wait ends as soon as it is met.
   async waitForFunction(fn, { timeout = 20000, polling = 50 } = {}, ...args) {
+    timeout *= PATIENCE;
     const end = Date.now() + timeout;
     let last = null;
     for (;;) {
