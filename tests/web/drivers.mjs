@@ -76,6 +76,18 @@ class GamePage {
     await this.tap(box.x + box.width / 2, box.y + box.height / 2);
   }
 
+  // The player asks for less motion (prefers-reduced-motion), from the next page loaded on.
+  // Drivers that cannot say so to the browser answer the page's question in its place.
+  async reduceMotion() {
+    await this.beforeLoad(() => {
+      const ask = window.matchMedia.bind(window);
+      window.matchMedia = (query) => /prefers-reduced-motion:\s*reduce/.test(query)
+        ? { matches: true, media: query, onchange: null, addEventListener() {}, removeEventListener() {},
+            addListener() {}, removeListener() {} }
+        : ask(query);
+    });
+  }
+
   // Where the element SELECTOR lies in the page, in CSS pixels.
   boxOf(selector) {
     return this.evaluate((s) => {
@@ -184,6 +196,11 @@ class PuppeteerPage extends GamePage {
   }
 
   async beforeLoad(fn) { await this.page.evaluateOnNewDocument(fn); }
+
+  async reduceMotion() {
+    if (this.engine !== "chromium") return super.reduceMotion();
+    await this.page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+  }
 
   async tap(x, y) { await this.page.touchscreen.tap(x, y); }
 

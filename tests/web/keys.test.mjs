@@ -85,7 +85,7 @@ test("Shift+Tab walks back and a touch takes the focus away", async () => {
 
 test("with prefers-reduced-motion a panel is drawn whole in its first frame", async () => {
   const page = await openPage(await site.newPlayer());
-  await page.emulateMediaFeatures([{ name: "prefers-reduced-motion", value: "reduce" }]);
+  await page.reduceMotion();
   await openGame(page, site.url);
   await startPlaying(page);
   // Esc, and the canvas two animation frames later: without the wish, the panel would be
@@ -100,7 +100,7 @@ test("with prefers-reduced-motion a panel is drawn whole in its first frame", as
   await waitForState(page, (state) => state.panels.includes("PAUSE"));
   await new Promise((resolve) => setTimeout(resolve, 400));
   assert.equal(await page.evaluate(shown), first, "nothing moved after the panel's first frame");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 // A gamepad as the Gamepad API gives it (a standard layout's buttons and axes), here a

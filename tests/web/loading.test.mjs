@@ -88,12 +88,20 @@ test("held sideways, a phone shows the game as large as fits and a hint to turn 
     const hint = document.getElementById("turn");
     return { canvas: box(document.getElementById("game")), hint: box(hint), text: hint.textContent,
              hintShown: getComputedStyle(hint).display !== "none", width: window.innerWidth,
-             height: window.innerHeight, ratio: window.devicePixelRatio };
+             height: window.innerHeight, ratio: window.devicePixelRatio,
+             phone: matchMedia("(pointer: coarse)").matches };
   });
   // As high as fits, in whole 9x16 steps of device pixels: 657x1168 at 3x on 390 points.
   const steps = Math.floor(shown.height * shown.ratio / 16);
   assert.ok(Math.abs(shown.canvas.height - steps * 16 / shown.ratio) < 0.05, JSON.stringify(shown));
   assert.ok(Math.abs(shown.canvas.width - steps * 9 / shown.ratio) < 0.05, JSON.stringify(shown));
+  // The hint is for a phone (a finger's pointer), which only Chromium's driver can pretend to
+  // be; a desktop's window, however wide, gets none.
+  if (!shown.phone) {
+    assert.ok(!shown.hintShown, "no hint on a desktop");
+    assert.deepEqual(await pageErrors(page), []);
+    return;
+  }
   assert.ok(shown.hintShown && shown.text.length > 0, "the hint is shown");
   assert.ok(shown.hint.left >= shown.canvas.right - 0.5, "the hint stands beside the game, not on it");
   assert.ok(shown.hint.right <= shown.width + 0.5 && shown.hint.width > 100);
