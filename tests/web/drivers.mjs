@@ -29,14 +29,14 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // back is plain data on every engine.
 function expression(fn, args) {
   const call = typeof fn === "function" ? `(${fn}).apply(null, ${JSON.stringify(args)})` : `(${fn})`;
-  return `(async () => { const value = await ${call}; return value === undefined ? "null" : JSON.stringify(value); })()`;
+  return `(async () => { const value = await ${call}; return JSON.stringify(value === undefined ? {} : { value }); })()`;
 }
 
 // What the pages of every engine share: everything is built on run(text), which evaluates an
 // expression() in the page and answers its JSON.
 class GamePage {
   async evaluate(fn, ...args) {
-    return JSON.parse(await this.run(expression(fn, args)));
+    return JSON.parse(await this.run(expression(fn, args))).value;
   }
 
   // Waits until FN (or an expression) is true in the page; errors on the way (the page going

@@ -107,7 +107,7 @@ test("with prefers-reduced-motion a panel is drawn whole in its first frame", as
 // stand-in the test moves: the page reads it every animation frame with the game's table.
 test("a gamepad plays as on the desktop: d-pad and stick move the focus, A presses, B backs out, RT taps", async () => {
   const page = await openPage(await site.newPlayer());
-  await page.evaluateOnNewDocument(() => {
+  await page.beforeLoad(() => {
     const pad = { index: 0, connected: true, mapping: "standard", axes: [0, 0, 0, 0],
                   buttons: Array.from({ length: 17 }, () => ({ pressed: false, value: 0 })) };
     navigator.getGamepads = () => [pad];
@@ -142,7 +142,7 @@ test("a gamepad plays as on the desktop: d-pad and stick move the focus, A press
   await page.evaluate(() => window.testPad.axis(1, 0));
   await frames();
   await button(1, (state) => state.panels.join() === "MAIN,PAUSE");
-  assert.deepEqual(page.record.errors, []);
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 // Pause → 退出游戏: the page shows 再玩一次 just where the finger was, and the browser's click
