@@ -91,8 +91,10 @@ test("long press, double tap, pinch, scrolling and selection do nothing on the p
     return tried;
   });
   assert.deepEqual(refused, { contextmenu: true, dblclick: true, selectstart: true, touchmove: true });
+  // The page may be zoomed by a player who needs it; the game itself refuses the gestures.
   const viewport = await page.evaluate(() => document.querySelector("meta[name=viewport]").content);
-  assert.match(viewport, /user-scalable=no/);
+  assert.doesNotMatch(viewport, /user-scalable|maximum-scale/);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("game")).touchAction), "none");
   // A swipe down (pull-to-refresh) and up (scroll) leave the page where it was.
   await page.swipe([200, 300], [200, 700]);
   assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY, window.visualViewport.scale]), [0, 0, 1]);
