@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
+#include "Scratch.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -34,13 +34,6 @@ constexpr const char* kPlay =
     "click UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed\n"
     "frame 0.016\n";
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 int StoredCoins(const fs::path& file) {
     const nlohmann::json root = nlohmann::json::parse(ReadText(file), nullptr, false);
     if (!root.is_object() || !root.contains("values")) return -1;
@@ -55,8 +48,7 @@ enum class Runs { kAsIs, kWithoutRoot, kOnAFullDisk };
 enum class Ends { kEndOfInput, kOutputClosed };
 
 TEST(EndingsTest, EachEndingHasItsLineAndExitCodeAndLosesNothing) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tapdash-endings-" + std::to_string(::getpid()));
+    const fs::path folder = ScratchPath("endings");
     const std::string kept = R"({"values": {"Coin_Dynamic": 40}})";
     const std::string newer = R"({"format": "tapdash-progress", "version": 99, )"
                               R"("values": {"Coin_Dynamic": 40}})";
@@ -158,8 +150,7 @@ TEST(EndingsTest, EachEndingHasItsLineAndExitCodeAndLosesNothing) {
 // The desktop game ends the same ways: a progress it may not read is left as it is (exit 2),
 // and a play whose saves all fail ends with a last line saying so (exit 4).
 TEST(EndingsTest, TheDesktopGameSaysAnUnreadableFileAndAPlayItCouldNotSave) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tapdash-desktop-endings-" + std::to_string(::getpid()));
+    const fs::path folder = ScratchPath("desktop-endings");
     const std::string kept = R"({"values": {"Coin_Dynamic": 40}})";
     struct Case {
         const char* name;
@@ -185,11 +176,7 @@ TEST(EndingsTest, TheDesktopGameSaysAnUnreadableFileAndAPlayItCouldNotSave) {
         std::ofstream(progress) << kept;
         fs::permissions(progress, static_cast<fs::perms>(c.mode));
         // Three taps, then the script ends and the window closes, which saves.
-        std::ofstream(folder / "script.txt")
-            << "waitfor UICanvas/Panel-Start/BG/Button-StartGame\n"
-               "click UICanvas/Panel-Start/BG/Button-StartGame\n"
-               "waitfor UICanvas/Panel-Main/BG\n"
-               "key space\nwait 2\nkey space\nwait 2\nkey space\nwait 2\n";
+        std::ofstream(folder / "script.txt") << kThreeTaps;
         fs::permissions(folder / "script.txt", fs::perms::all);
         std::vector<std::string> program = {
             TAPDASH_GAME, "--data-dir", "DATA",  "--script", (folder / "script.txt").string(),

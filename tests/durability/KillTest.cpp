@@ -4,7 +4,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
+#include "Scratch.h"
 #include "engine/Log.h"
 #include "platform/desktop/FilePreferenceStore.h"
 
@@ -33,9 +33,7 @@ constexpr const char* kTap = "click UICanvas/Panel-Main/BG/Empty-Character/Butto
 class KillTest : public ::testing::Test {
 protected:
     KillTest() {
-        folder = fs::temp_directory_path() / ("tapdash-kill-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = FreshFolder("kill");
         engine::Log::SetProblemSink([this](std::string_view line) { problems.emplace_back(line); });
     }
     ~KillTest() override {

@@ -4,7 +4,6 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "ChildProcess.h"
+#include "Scratch.h"
 #include "engine/Log.h"
 #include "platform/desktop/FilePreferenceStore.h"
 
@@ -23,24 +23,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Three taps, their coins shown, then the game runs on until it is told to end.
-constexpr const char* kScript =
-    "waitfor UICanvas/Panel-Start/BG/Button-StartGame\n"
-    "click UICanvas/Panel-Start/BG/Button-StartGame\n"
-    "waitfor UICanvas/Panel-Main/BG\n"
-    "key space\nwait 2\nkey space\nwait 2\nkey space\nwait 2\n"
-    "text UICanvas/Panel-Main/BG/Button-RemainCoin/Text-RemainCoin\n"
-    "wait 1000000\n";
-
 // The desktop game on a folder of its own, with three taps played and their coins shown.
 class ThreeTapsGame {
 public:
-    explicit ThreeTapsGame(const std::string& name)
-        : folder(fs::temp_directory_path() /
-                 ("tapdash-" + name + "-" + std::to_string(::getpid()))) {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        std::ofstream(folder / "script.txt") << kScript;
+    explicit ThreeTapsGame(const std::string& name) : folder(FreshFolder(name)) {
+        std::ofstream(folder / "script.txt") << kThreeTapsShown;
     }
     ~ThreeTapsGame() { fs::remove_all(folder); }
 

@@ -6,12 +6,10 @@
 
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ChildProcess.h"
+#include "Scratch.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -59,19 +58,10 @@ std::string Commands(Step step) {
     return "";
 }
 
-std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class TwoGamesTest : public ::testing::Test {
 protected:
     TwoGamesTest() {
-        folder = fs::temp_directory_path() / ("tapdash-two-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = FreshFolder("two");
         std::ofstream(Progress()) << R"({"values": {"Coin_Dynamic": 6500}})";
     }
     ~TwoGamesTest() override { fs::remove_all(folder); }
@@ -164,13 +154,7 @@ TEST_F(TwoGamesTest, ASecondDriverIsRefusedWheneverItComesAndNothingIsLost) {
 TEST_F(TwoGamesTest, TheDesktopGameAndTheDriverKeepEachOtherOut) {
     const std::vector<std::string> screen = {"SDL_VIDEODRIVER=" TAPDASH_VIDEO_DRIVER,
                                              "SDL_AUDIODRIVER=dummy", "DISPLAY="};
-    std::ofstream(folder / "script.txt")
-        << "waitfor UICanvas/Panel-Start/BG/Button-StartGame\n"
-           "click UICanvas/Panel-Start/BG/Button-StartGame\n"
-           "waitfor UICanvas/Panel-Main/BG\n"
-           "key space\nwait 2\nkey space\nwait 2\nkey space\nwait 2\n"
-           "text UICanvas/Panel-Main/BG/Button-RemainCoin/Text-RemainCoin\n"
-           "wait 1000000\n";
+    std::ofstream(folder / "script.txt") << kThreeTapsShown;
     const auto window = [&](bool scripted) {
         std::vector<std::string> arguments = {TAPDASH_GAME, "--data-dir", folder.string(),
                                               "--window",   "360x640",    "--mute"};
