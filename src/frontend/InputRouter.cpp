@@ -1,5 +1,6 @@
 #include "frontend/InputRouter.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -38,8 +39,8 @@ void InputRouter::Shown(const DrawList& list) {
     m_shownKnown = true;
     m_shown.clear();
     for (const HitRegion& region : list.Hits()) {
-        if (region.button) m_shown.insert(region.button);
-        if (region.control) m_shown.insert(region.control);
+        if (region.button) m_shown.push_back(region.button);
+        if (region.control) m_shown.push_back(region.control);
     }
 }
 
@@ -47,7 +48,7 @@ bool InputRouter::Seen(const Hit& hit) const {
     if (!m_shownKnown) return true;
     const void* target =
         hit.control ? static_cast<const void*>(hit.control) : static_cast<const void*>(hit.button);
-    return !target || m_shown.contains(target);
+    return !target || std::find(m_shown.begin(), m_shown.end(), target) != m_shown.end();
 }
 
 void InputRouter::PointerDown(PointerId pointer, float x, float y) {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/Button.h"
 #include "engine/InputActions.h"
@@ -74,9 +74,11 @@ private:
     std::map<PointerId, Held> m_held;
     engine::Ref<engine::Button> m_actionHeld;
     FocusRing m_focus;
-    // What the last frame shown had, compared by address only; nothing before the first.
+    // What the last frame shown had, compared by address only; nothing before the first. A
+    // vector, filled anew each frame in the room it already has, and looked through only on a
+    // press.
     bool m_shownKnown = false;
-    std::unordered_set<const void*> m_shown;
+    std::vector<const void*> m_shown;
     FailureReporter m_reportFailure;
 };
 
