@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "frontend/SceneCollector.h"
 #include "frontend/Viewport.h"
@@ -82,23 +83,29 @@ void AddFrame(DrawList& list, const engine::Rect& rect, float out, float thickne
 
 }  // namespace
 
+std::optional<FocusRing::Target> FocusRing::TargetOf(const HitRegion& region) {
+    Target target;
+    if (region.control) {
+        target.control = region.control;
+        target.rect = region.rect;
+    } else if (region.button && region.button->interactable) {
+        target.button = region.button;
+        // The button's own rect: a picture inside it may be smaller.
+        target.rect = SceneCollector::RectOf(region.button->gameObject());
+    } else {
+        return std::nullopt;
+    }
+    return target;
+}
+
 std::vector<FocusRing::Target> FocusRing::Candidates(const DrawList& list) {
     std::vector<Target> controls, buttons;
     for (const HitRegion& region : list.Hits()) {
-        Target target;
-        if (region.control) {
-            target.control = region.control;
-        } else if (region.button && region.button->interactable) {
-            target.button = region.button;
-            // The button's own rect: a picture inside it may be smaller.
-            target.rect = SceneCollector::RectOf(region.button->gameObject());
-        } else {
-            continue;
-        }
-        if (target.control) target.rect = region.rect;
-        std::vector<Target>& kind = target.control ? controls : buttons;
-        if (std::find(kind.begin(), kind.end(), target) != kind.end()) continue;
-        if (Uncovered(list, target)) kind.push_back(target);
+        const std::optional<Target> target = TargetOf(region);
+        if (!target) continue;
+        std::vector<Target>& kind = target->control ? controls : buttons;
+        if (std::find(kind.begin(), kind.end(), *target) != kind.end()) continue;
+        if (Uncovered(list, *target)) kind.push_back(*target);
     }
     SortInReadingOrder(buttons);
     controls.insert(controls.end(), buttons.begin(), buttons.end());
@@ -112,12 +119,16 @@ void FocusRing::Clear() {
 
 const FocusRing::Target* FocusRing::Focused(const DrawList& list) {
     if (!m_button && !m_control) return nullptr;
-    for (const Target& target : Candidates(list)) {
-        if ((m_control && target.control == m_control) ||
-            (m_button && target.button == m_button.Get())) {
-            m_current = target;
-            return &m_current;
-        }
+    // Asked every frame the ring shows: only the focused target is looked for, not every
+    // candidate found and put in order.
+    Target wanted;
+    wanted.button = m_button.Get();
+    wanted.control = m_control;
+    for (const HitRegion& region : list.Hits()) {
+        const std::optional<Target> target = TargetOf(region);
+        if (!target || !(*target == wanted) || !Uncovered(list, *target)) continue;
+        m_current = *target;
+        return &m_current;
     }
     Clear();
     return nullptr;

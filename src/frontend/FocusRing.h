@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/Button.h"
@@ -44,6 +45,9 @@ public:
     void AddRingTo(DrawList& list);
 
 private:
+    // What the region would take the focus as, if anything.
+    static std::optional<Target> TargetOf(const HitRegion& region);
+
     engine::Ref<engine::Button> m_button;
     Control* m_control = nullptr;
     Target m_current;
