@@ -1,11 +1,13 @@
 #include "frontend/SaveNotice.h"
 
+#include "frontend/Viewport.h"
+
 namespace frontend {
 
 void SaveNotice::AddTo(DrawList& list, const engine::SaveStatus& status) const {
     if (!status.readOnly) return;
-    // Across the top of the 720-point-wide screen, above the game's own top bar.
-    const engine::Rect strip{0, 0, 720, 48};
+    // Across the top of the screen, above the game's own top bar.
+    const engine::Rect strip{0, 0, kLogicalWidth, 48};
     DrawItem band;
     band.kind = DrawItem::Kind::Fill;
     band.rect = strip;
