@@ -44,7 +44,8 @@ class TapdashInput {
     for (const name of ["pointerdown", "pointerup", "touchend", "click", "keydown"]) {
       window.addEventListener(name, () => game.gesture(), { capture: true, passive: true });
     }
-    // Gamepads are read, not heard: once one is connected, every animation frame.
+    // Gamepads are read, not heard: every animation frame while one is connected (a pad
+    // plugged in again starts the reading again).
     this.polling = false;
     window.addEventListener("gamepadconnected", () => this.startPolling());
     window.addEventListener("gamepaddisconnected", (event) => this.padGone(event.gamepad.index));
@@ -54,8 +55,10 @@ class TapdashInput {
     if (this.polling || !navigator.getGamepads) return;
     this.polling = true;
     const poll = () => {
-      if (this.stopped) return;
-      this.pollPads();
+      if (this.stopped || !this.pollPads()) {
+        this.polling = false;
+        return;
+      }
       requestAnimationFrame(poll);
     };
     requestAnimationFrame(poll);
@@ -72,9 +75,12 @@ class TapdashInput {
     return value === undefined ? 0 : value * row.sign;
   }
 
+  // True while some gamepad is connected.
   pollPads() {
+    let connected = false;
     for (const pad of navigator.getGamepads()) {
       if (!pad || !pad.connected) continue;
+      connected = true;
       if (!this.padsHeld.has(pad.index)) this.padsHeld.set(pad.index, new Set());
       const held = this.padsHeld.get(pad.index);
       this.bindings.pads.forEach((row, number) => {
@@ -88,6 +94,7 @@ class TapdashInput {
         }
       });
     }
+    return connected;
   }
 
   // A gamepad unplugged lets go of whatever it held.
