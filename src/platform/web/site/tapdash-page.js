@@ -131,6 +131,11 @@
   function standDown() {
     if (!started) return;
     module._tapdash_stand_down();
+    stopPlaying();
+  }
+
+  // No input goes to the game any more and it is silent for good.
+  function stopPlaying() {
     if (tapdash.stopInput) tapdash.stopInput();
     if (sound) sound.end();
   }
@@ -343,8 +348,7 @@
     },
     onGameEnded: function () {
       tapdash.ended = true;
-      if (tapdash.stopInput) tapdash.stopInput();
-      if (sound) sound.end();
+      stopPlaying();
       showEnded();
     },
     onSavesFailing: savesFailing,
