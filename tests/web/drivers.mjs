@@ -69,10 +69,7 @@ class GamePage {
 
   // Taps the middle of the element SELECTOR.
   async tapElement(selector) {
-    const box = await this.evaluate((s) => {
-      const rect = document.querySelector(s).getBoundingClientRect();
-      return { x: rect.x, y: rect.y, width: rect.width, height: rect.height };
-    }, selector);
+    const box = await this.boxOf(selector);
     await this.tap(box.x + box.width / 2, box.y + box.height / 2);
   }
 
@@ -366,15 +363,18 @@ class WebDriverPage extends GamePage {
     this.frameSelector = frameSelector;
   }
 
-  async run(text) {
-    if (!this.frameSelector) return this.session.execute(`return ${text};`);
+  // WORK's answer, done with the session in this page's frame (if it is one).
+  async inFrame(work) {
+    if (!this.frameSelector) return work();
     await this.session.enterFrame(await this.session.findElement(this.frameSelector));
     try {
-      return await this.session.execute(`return ${text};`);
+      return await work();
     } finally {
       await this.session.leaveFrame();
     }
   }
+
+  run(text) { return this.inFrame(() => this.session.execute(`return ${text};`)); }
 
   async record() {
     const top = this.frameSelector ? new WebDriverPage(this.session, this.preludes) : this;
@@ -434,14 +434,7 @@ class WebDriverPage extends GamePage {
     const steps = [{ type: "keyDown", value }, { type: "keyUp", value }];
     if (shift) steps.unshift({ type: "keyDown", value: WEBDRIVER_KEYS.Shift });
     if (shift) steps.push({ type: "keyUp", value: WEBDRIVER_KEYS.Shift });
-    const actions = [{ type: "key", id: "keyboard", actions: steps }];
-    if (!this.frameSelector) return this.session.actions(actions);
-    await this.session.enterFrame(await this.session.findElement(this.frameSelector));
-    try {
-      await this.session.actions(actions);
-    } finally {
-      await this.session.leaveFrame();
-    }
+    await this.inFrame(() => this.session.actions([{ type: "key", id: "keyboard", actions: steps }]));
   }
 
   async screenshot(file) {

@@ -6,7 +6,7 @@ import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
 import {
-  gameState, openGame, openOrigin, openPage, pageErrors, progressDocument, PROGRESS_KEY, startBrowser, startPlaying,
+  gameState, nextFrames, openGame, openOrigin, openPage, pageErrors, progressDocument, PROGRESS_KEY, startBrowser, startPlaying,
   tap, waitForGame, waitForState,
 } from "./harness.mjs";
 
@@ -118,8 +118,7 @@ test("a gamepad plays as on the desktop: d-pad and stick move the focus, A press
     };
   });
   await openGame(page, site.url);
-  const frames = () => page.evaluate(() => new Promise((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const frames = () => nextFrames(page);
   const button = async (number, test) => {
     await page.evaluate((b) => window.testPad.set(b, 1), number);
     await frames();
