@@ -5,9 +5,9 @@
 CharacterAnimator::CharacterAnimator(engine::Ref<engine::Animator> animator)
     : m_animator(std::move(animator)) {
     if (!m_animator) throw GameError("CharacterAnimator() error!");
-    m_speedStepSubscription = std::make_unique<ScopedEvent<SpeedStep>>(
-        EventKey<SpeedStep>(EventType::DYNAMIC_SPEEDSTEP),
-        MyAction<SpeedStep>::Bind<&CharacterAnimator::PlayState>(this));
+    m_speedStepSubscription =
+        ScopedEvent<SpeedStep>(EventKey<SpeedStep>(EventType::DYNAMIC_SPEEDSTEP),
+                               MyAction<SpeedStep>::Bind<&CharacterAnimator::PlayState>(this));
 }
 
 void CharacterAnimator::PlayState(SpeedStep state) {

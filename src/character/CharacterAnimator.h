@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "core/ScopedEvent.h"
 #include "core/SpeedStep.h"
 #include "engine/Animator.h"
@@ -18,5 +16,5 @@ public:
 private:
     engine::Ref<engine::Animator> m_animator;
     // Declared after the animator: the bus lets go of us before the animator reference goes.
-    std::unique_ptr<ScopedEvent<SpeedStep>> m_speedStepSubscription;
+    ScopedConnection m_speedStepSubscription;
 };

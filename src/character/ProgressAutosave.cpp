@@ -16,9 +16,8 @@ CharacterData* ProgressAutosave::Data() const {
 void ProgressAutosave::Listen(CharacterData& data) {
     m_loaded = data.ValuesToSave();
     m_coins = data.Coin_Dynamic();
-    m_coinEvent = std::make_unique<ScopedEvent<int>>(
-        EventKey<int>(EventType::DYNAMIC_COIN),
-        MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
+    m_coinEvent = ScopedEvent<int>(EventKey<int>(EventType::DYNAMIC_COIN),
+                                   MyAction<int>::Bind<&ProgressAutosave::CoinsChanged>(this));
 }
 
 void ProgressAutosave::CoinsChanged(int coins) {
@@ -32,7 +31,7 @@ void ProgressAutosave::CoinsChanged(int coins) {
 void ProgressAutosave::Update() {
     CharacterData* data = Data();
     if (!data) return;
-    if (!m_coinEvent) Listen(*data);
+    if (!m_coinEvent.Connected()) Listen(*data);
     const CharacterData::Unsaved unsaved = data->UnsavedValues(m_loaded);
     const bool important = unsaved.others || m_coinsWithoutTap;
     m_coinsWithoutTap = false;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "character/AutosavePolicy.h"
 #include "character/CharacterData.h"
 #include "core/ScopedEvent.h"
@@ -34,5 +32,5 @@ private:
     int m_coins = 0;
     // Since the last frame, coins changed without a tap.
     bool m_coinsWithoutTap = false;
-    std::unique_ptr<ScopedEvent<int>> m_coinEvent;
+    ScopedConnection m_coinEvent;
 };

@@ -16,11 +16,10 @@ RunObject::RunObject(::Character* character, int level, float time, float distan
     // run's result is being settled, and the settling lets go of runs.
     m_aliveToken = std::make_shared<RunObject*>(this);
     std::weak_ptr<RunObject*> token = m_aliveToken;
-    m_abandonSubscription = std::make_unique<ScopedEvent<>>(EventKey<>(EventType::RUN_ABANDON),
-                                                            MyAction<>::From([token] {
-                                                                if (const auto alive = token.lock())
-                                                                    (*alive)->HandleAbandon();
-                                                            }));
+    m_abandonSubscription =
+        ScopedEvent<>(EventKey<>(EventType::RUN_ABANDON), MyAction<>::From([token] {
+                          if (const auto alive = token.lock()) (*alive)->HandleAbandon();
+                      }));
 }
 
 void RunObject::Update() {

@@ -46,5 +46,5 @@ private:
     // Goes with the run, so a give-up raise still walking a list that holds our handler
     // passes a gone run by. Declared before the subscription, which therefore goes first.
     std::shared_ptr<RunObject*> m_aliveToken;
-    std::unique_ptr<ScopedEvent<>> m_abandonSubscription;
+    ScopedConnection m_abandonSubscription;
 };
