@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
@@ -63,17 +64,10 @@ void MainPanel::AddEvents() {
     });
 
     EventManager* events = EventManager::Instance();
-    Subscribe(events->AddEvent(EventType::DYNAMIC_STAMINA,
-                               MyAction<float>::Bind<&MainPanel::ChangedStaminaProgress>(this)));
-    Subscribe(events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
-                               MyAction<float>::Bind<&MainPanel::ChangedSprintProgress>(this)));
+    for (EventConnection& connection : m_runnerDisplay.Subscriptions())
+        Subscribe(std::move(connection));
     Subscribe(events->AddEvent(EventType::DYNAMIC_COIN,
                                MyAction<int>::Bind<&MainPanel::ChangedRemainCoin>(this)));
-    Subscribe(events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
-                               MyAction<SpeedStep>::Bind<&MainPanel::HandleFireEffect>(this)));
-    Subscribe(events->AddEvent(
-        EventType::RUNNER_SHOWN,
-        MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay)));
     m_runnerDisplay.TakePlayerData();
     Subscribe(
         events->AddEvent(EventType::SELECTCAR, MyAction<int>::Bind<&MainPanel::ChangeCar>(this)));

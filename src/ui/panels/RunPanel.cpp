@@ -1,5 +1,7 @@
 #include "ui/panels/RunPanel.h"
 
+#include <utility>
+
 #include "character/CharacterManager.h"
 #include "core/EventManager.h"
 #include "services/SceneMgr.h"
@@ -42,21 +44,12 @@ void RunPanel::AddEvents() {
     btn_clickToSpeedUp->AddListener([this] { CharacterSpeedUp(); });
 
     EventManager* events = EventManager::Instance();
-    Subscribe(
-        events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
-                         MyAction<float>::Bind<&RunnerDisplay::ShowSprint>(&m_runnerDisplay)));
-    Subscribe(
-        events->AddEvent(EventType::DYNAMIC_STAMINA,
-                         MyAction<float>::Bind<&RunnerDisplay::ShowStamina>(&m_runnerDisplay)));
+    for (EventConnection& connection : m_runnerDisplay.Subscriptions())
+        Subscribe(std::move(connection));
     Subscribe(events->AddEvent(EventType::RUN_TIMECOUNT,
                                MyAction<float>::Bind<&RunPanel::ChangedTimeCount>(this)));
     Subscribe(events->AddEvent(EventType::RUN_DISTANCE,
                                MyAction<float>::Bind<&RunPanel::ChangedDistance>(this)));
-    Subscribe(events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
-                               MyAction<SpeedStep>::Bind<&RunPanel::HandleFireEffect>(this)));
-    Subscribe(events->AddEvent(
-        EventType::RUNNER_SHOWN,
-        MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(&m_runnerDisplay)));
 }
 
 void RunPanel::CharacterSpeedUp() {

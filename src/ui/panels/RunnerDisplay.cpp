@@ -1,6 +1,7 @@
 #include "ui/panels/RunnerDisplay.h"
 
 #include "character/CharacterManager.h"
+#include "core/EventManager.h"
 #include "core/GameError.h"
 #include "engine/GameObject.h"
 #include "engine/SimpleAnimation.h"
@@ -31,6 +32,20 @@ void RunnerDisplay::TakePlayerData() {
     const auto& player = CharacterManager::Instance()->CharacterPlayer;
     if (!player || !player->CharacterData) throw GameError("error!");
     m_data = player->CharacterData.get();
+}
+
+std::array<EventConnection, 4> RunnerDisplay::Subscriptions() {
+    EventManager* events = EventManager::Instance();
+    return {
+        events->AddEvent(EventType::DYNAMIC_STAMINA,
+                         MyAction<float>::Bind<&RunnerDisplay::ShowStamina>(this)),
+        events->AddEvent(EventType::DYNAMIC_SPRINT_PROGRESS,
+                         MyAction<float>::Bind<&RunnerDisplay::ShowSprint>(this)),
+        events->AddEvent(EventType::DYNAMIC_SPEEDSTEP,
+                         MyAction<SpeedStep>::Bind<&RunnerDisplay::HandleFireEffect>(this)),
+        events->AddEvent(EventType::RUNNER_SHOWN,
+                         MyAction<bool>::Bind<&RunnerDisplay::HandleRunnerShown>(this)),
+    };
 }
 
 void RunnerDisplay::ShowStamina(float stamina) {

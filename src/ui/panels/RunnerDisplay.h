@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+
 #include "character/CharacterData.h"
+#include "core/EventConnection.h"
 #include "core/SpeedStep.h"
 #include "engine/Image.h"
 #include "engine/Slider.h"
@@ -24,6 +27,9 @@ public:
     // Takes the player's data for the gauges. The character manager makes the runner before
     // the UI is set up; without one this fails with "error!".
     void TakePlayerData();
+    // Subscribes what keeps these widgets current: both gauges, the fire at each step and the
+    // fire going out with the runner. The screen holds the subscriptions, so they end with it.
+    std::array<EventConnection, 4> Subscriptions();
     // Stamina as a fraction of the current level's maximum, computed afresh at every call so
     // an upgrade rescales the gauge.
     void ShowStamina(float stamina);
