@@ -8,14 +8,26 @@
 // differences between the drivers stay in this file and in drivers.mjs.
 //
 // The environment names where things are (CTest sets them): TAPDASH_SITE (build/web/site),
+// TAPDASH_SITE_NAMES (which file of the site became which), TAPDASH_SITE_STAGE (the site's
+// files before they were named), TAPDASH_PYTHON,
 // TAPDASH_NODE_MODULES (where install-packages put puppeteer-core), TAPDASH_CHROMIUM,
 // TAPDASH_FIREFOX, TAPDASH_WEBKIT_DRIVER, TAPDASH_MINIBROWSER, TAPDASH_WEB_SIM (the WebAssembly
 // tapdash-sim, for reference answers).
+import fs from "node:fs";
+
 import { ABILITIES, launchEngine } from "./drivers.mjs";
 import { startServer } from "../../src/platform/web/tools/serve.mjs";
 
 export const SITE = process.env.TAPDASH_SITE;
 export const ENGINE = process.env.TAPDASH_ENGINE || "chromium";
+
+// The name a file of the site has as built ("fonts/tapdash-cjk.woff2" is served under a name
+// made from its content, "fonts/tapdash-cjk.0123456789.woff2").
+export function siteName(file) {
+  const names = JSON.parse(fs.readFileSync(process.env.TAPDASH_SITE_NAMES, "utf8"));
+  if (!(file in names)) throw new Error(`${file} is not a file of the site`);
+  return names[file];
+}
 // { fingers, devices }: how many fingers the engine can touch with, and whether it can pretend
 // to be a phone's screen.
 export const CAN = ABILITIES[ENGINE] || {};

@@ -1,18 +1,14 @@
 // Installable and offline: the manifest and its icons, the service worker keeping every file
-// of the site, the game starting with the server gone, and a new build replacing the old cache.
+// of the site, and the game starting with the server gone (update.test.mjs brings a new build
+// to a returning player).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
   gameState, openGame, openPage, pageErrors, SITE, startBrowser, startPlaying, tap, waitForState,
 } from "./harness.mjs";
-
-const WORKER_MAKER = new URL("../../src/platform/web/tools/MakeServiceWorker.cmake", import.meta.url).pathname;
-const WORKER_TEMPLATE = new URL("../../src/platform/web/site/service-worker.js.in", import.meta.url).pathname;
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -22,8 +18,13 @@ function siteFiles(root) {
   return fs.readdirSync(root, { recursive: true, withFileTypes: true })
     .filter((entry) => entry.isFile())
     .map((entry) => path.relative(root, path.join(entry.parentPath || entry.path, entry.name)))
-    .filter((name) => name !== "service-worker.js")
     .sort();
+}
+
+// What the worker keeps: the page as "" (the site's own address), the manifest, and every
+// file named after its content; not itself, which the browser keeps.
+function keptFiles(root) {
+  return ["", ...siteFiles(root).filter((name) => name !== "index.html" && name !== "service-worker.js")].sort();
 }
 
 // Waits until the service worker controls the page and its cache is complete.
@@ -66,7 +67,7 @@ test("after one visit every file is kept and the game starts with no network", a
     const copy = await waitForOfflineCopy(page);
     assert.equal(copy.names.length, 1);
     assert.match(copy.names[0], /^tapdash-[0-9a-f]{16}$/);
-    assert.deepEqual(copy.keys, ["", ...siteFiles(SITE)].sort());
+    assert.deepEqual(copy.keys, keptFiles(SITE));
   } finally {
     await server.close();
   }
@@ -78,27 +79,4 @@ test("after one visit every file is kept and the game starts with no network", a
   await tap(page, "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed");
   await waitForState(page, (state) => state.character.coins >= 1);
   assert.deepEqual(await pageErrors(page), []);
-});
-
-test("a new build replaces the old cache", async () => {
-  const copy = fs.mkdtempSync(path.join(os.tmpdir(), "tapdash-site-"));
-  fs.cpSync(SITE, copy, { recursive: true });
-  const server = await site.serve(copy);
-  try {
-    const page = await openPage(await site.newPlayer());
-    await openGame(page, server.url);
-    const first = await waitForOfflineCopy(page);
-    // The next build changes one file; the build writes its service worker again.
-    fs.appendFileSync(path.join(copy, "tapdash-page.js"), "\n// the next build\n");
-    execFileSync("cmake", [`-DSITE=${copy}`, `-DTEMPLATE=${WORKER_TEMPLATE}`,
-                           `-DOUTPUT=${path.join(copy, "service-worker.js")}`, "-P", WORKER_MAKER]);
-    await openGame(page, server.url);
-    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await page.waitForFunction((old) => caches.keys().then((names) =>
-      names.length === 1 && names[0] !== old), { timeout: 20000 }, first.names[0]);
-    assert.deepEqual(await pageErrors(page), []);
-  } finally {
-    await server.close();
-    fs.rmSync(copy, { recursive: true, force: true });
-  }
 });

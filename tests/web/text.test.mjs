@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 
-import { openGame, openPage, pageErrors, startBrowser } from "./harness.mjs";
+import { openGame, openPage, pageErrors, siteName, startBrowser } from "./harness.mjs";
 
 let site;
 let page;
@@ -56,8 +56,8 @@ test("lines break where the Unicode rules allow, and a number keeps its unit as 
 });
 
 test("labels are drawn outlined and bold as asked, and wait for the font", async () => {
-  const drawn = await page.evaluate(async () => {
-    const text = new TapdashText(new TapdashLoading(null, {}).bytes("fonts/tapdash-cjk.woff2"));
+  const drawn = await page.evaluate(async (font) => {
+    const text = new TapdashText(new TapdashLoading(null, {}).bytes(font));
     const style = (more) => ({ pixelSize: 48, wrapWidth: 0, color: 0xffffffff, outline: 0, bold: false,
                                align: 1, ...more });
     const waiting = text.draw("加速", style({}), document.createElement("canvas"));
@@ -78,7 +78,7 @@ test("labels are drawn outlined and bold as asked, and wait for the font", async
     const outlined = ink(text.draw("加速", style({ outline: 0x000000ff }), document.createElement("canvas")));
     const nothing = text.draw("", style({}), document.createElement("canvas"));
     return { waiting, plain, bold, outlined, nothing };
-  });
+  }, siteName("fonts/tapdash-cjk.woff2"));
   assert.equal(drawn.waiting, null, "nothing is drawn before the font is there");
   assert.equal(drawn.plain.dark, 0);
   assert.ok(drawn.bold.light > drawn.plain.light * 1.1, JSON.stringify(drawn));

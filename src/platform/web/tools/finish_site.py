@@ -63,6 +63,25 @@ def reproducible(text, stage):
                   lambda _: '"package_uuid": "%s"' % digest(text.encode(), 32), text)
 
 
+def with_true_sizes(page, contents, renamed):
+    # The loading bar counts the bytes of the files the page's "tapdash-bytes" meta names
+    # ("tapdash.wasm=709312 ..."), which arrive through a server that may compress them and
+    # so not say. By now those names are the hashed ones; each gets the size of the file as
+    # written, which for a rewritten text file is not the size the build first wrote.
+    sizes = {renamed[path]: len(data) for path, data in contents.items() if path in renamed}
+
+    def counted(meta):
+        entries = []
+        for entry in meta.group(2).split():
+            name, _, _ = entry.partition("=")
+            if name not in sizes:
+                raise SystemExit(f"finish_site: the page counts {name}, which the site does not hold")
+            entries.append(f"{name}={sizes[name]}")
+        return meta.group(1) + " ".join(entries) + meta.group(3)
+
+    return re.sub(r'(<meta name="tapdash-bytes" content=")([^"]*)(")', counted, page)
+
+
 def main(stage, site, template, names_json):
     stage = os.path.abspath(stage)
     files = site_files(stage)
@@ -104,6 +123,9 @@ def main(stage, site, template, names_json):
     for path in files:
         if path in FIXED:
             contents[path] = rewritten(path)
+    if "index.html" in contents:
+        contents["index.html"] = with_true_sizes(contents["index.html"].decode("utf-8"),
+                                                 contents, renamed).encode("utf-8")
 
     if os.path.isdir(site):
         shutil.rmtree(site)
@@ -120,8 +142,6 @@ def main(stage, site, template, names_json):
         worker = f.read()
     worker = worker.replace("@TAPDASH_SITE_HASH@", digest(fingerprint.encode(), 16))
     worker = worker.replace("@TAPDASH_HASHED_FILES@", ", ".join(json.dumps(renamed[path]) for path in sorted(renamed)))
-    worker = worker.replace("@TAPDASH_FIXED_FILES@", ", ".join(
-        json.dumps(path) for path in ["./"] + [path for path in files if path in FIXED]))
     with open(os.path.join(site, "service-worker.js"), "w", encoding="utf-8") as f:
         f.write(worker)
     with open(names_json, "w", encoding="utf-8") as f:

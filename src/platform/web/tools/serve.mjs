@@ -1,5 +1,7 @@
-// serve.mjs [--port N] DIR: serves the site in DIR on http://127.0.0.1:N/ (default 8000), to
-// this machine only. The browser tests start it on a free port through startServer().
+// serve.mjs [--port N] [--caching MODE] DIR: serves the site in DIR on http://127.0.0.1:N/
+// (default 8000), to this machine only, telling browsers to keep files as MODE says (CACHING
+// below; "no-cache" unless told). The browser tests start it on a free port through
+// startServer().
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -51,7 +53,8 @@ function gzipOf(file, stat) {
 // How the server tells browsers to keep what it sends:
 //   "no-cache"       always asked again (ours: the service worker keeps the game offline)
 //   "last-modified"  a Last-Modified date and nothing else, as `python3 -m http.server` does:
-//                    browsers then keep a file a while without asking
+//                    browsers then keep a file a while without asking, and when they ask
+//                    with If-Modified-Since an unchanged file is answered 304
 //   "max-age"        kept an hour without asking, as many static hosts are set up
 const CACHING = {
   "no-cache": () => ({ "Cache-Control": "no-cache" }),
@@ -70,19 +73,38 @@ function bodyOf(file, stat, gzip, inject) {
   return gzip ? gzipOf(file, stat) : null;
 }
 
-// Resolves to { url, port, close() } once listening; port 0 takes a free one. OPTIONS:
-// caching (one of CACHING's, "no-cache" unless told), and inject, for tests: a function whose
-// text goes into every page as a script, first of all.
-export function startServer(root, port = 0, { caching = "no-cache", inject = null } = {}) {
+// Whether a browser that asked "changed since?" has the file as it is (dates in whole seconds,
+// as the header holds them).
+function unchangedSince(request, stat) {
+  const since = Date.parse(request.headers["if-modified-since"] || "");
+  return !Number.isNaN(since) && Math.floor(stat.mtimeMs / 1000) * 1000 <= since;
+}
+
+// Resolves to { url, port, requests, close() } once listening; port 0 takes a free one.
+// OPTIONS: caching (one of CACHING's, "no-cache" unless told); for tests, inject: a function
+// whose text goes into every page as a script, first of all, and record: whether `requests`
+// lists every request answered, as { method, path, status } (to count what a browser
+// downloads).
+export function startServer(root, port = 0, { caching = "no-cache", inject = null, record = false } = {}) {
   const sockets = new Set();
+  const requests = [];
   const cacheHeaders = CACHING[caching];
   if (!cacheHeaders) throw new Error(`no such caching: ${caching}`);
   const server = http.createServer((request, response) => {
     const file = fileFor(root, request.url);
+    const answer = (status, headers) => {
+      if (record) requests.push({ method: request.method, path: new URL(request.url, "http://localhost").pathname, status });
+      response.writeHead(status, headers);
+    };
     fs.stat(file || "", (error, stat) => {
       if (!file || error || !stat.isFile()) {
-        response.writeHead(404, { "Content-Type": "text/plain; charset=utf-8" });
+        answer(404, { "Content-Type": "text/plain; charset=utf-8" });
         response.end("not found\n");
+        return;
+      }
+      if (caching === "last-modified" && unchangedSince(request, stat)) {
+        answer(304, cacheHeaders(stat));
+        response.end();
         return;
       }
       const headers = {
@@ -96,7 +118,7 @@ export function startServer(root, port = 0, { caching = "no-cache", inject = nul
       const body = bodyOf(file, stat, gzip, inject);
       if (body) headers["Content-Length"] = body.length;
       if (body && gzip) headers["Content-Encoding"] = "gzip";
-      response.writeHead(200, headers);
+      answer(200, headers);
       if (request.method === "HEAD") response.end();
       else if (body) response.end(body);
       else fs.createReadStream(file).pipe(response);
@@ -113,6 +135,7 @@ export function startServer(root, port = 0, { caching = "no-cache", inject = nul
       resolve({
         url: `http://127.0.0.1:${actual}/`,
         port: actual,
+        requests,
         // Stops at once, open connections too: the tests use this to go offline.
         close() {
           for (const socket of sockets) socket.destroy();
@@ -126,16 +149,18 @@ export function startServer(root, port = 0, { caching = "no-cache", inject = nul
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const args = process.argv.slice(2);
   let port = 8000;
+  let caching = "no-cache";
   let root = null;
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === "--port" && i + 1 < args.length) port = Number(args[++i]);
+    else if (args[i] === "--caching" && i + 1 < args.length) caching = args[++i];
     else if (!root) root = args[i];
   }
-  if (!root || !Number.isInteger(port) || port < 0 || port > 65535) {
-    console.error("usage: serve.mjs [--port N] DIR");
+  if (!root || !Number.isInteger(port) || port < 0 || port > 65535 || !CACHING[caching]) {
+    console.error(`usage: serve.mjs [--port N] [--caching ${Object.keys(CACHING).join("|")}] DIR`);
     process.exit(2);
   }
-  startServer(root, port).then(
+  startServer(root, port, { caching }).then(
     (served) => console.log(`tapdash: playing at ${served.url} (Ctrl+C ends)`),
     (error) => {
       console.error(`tapdash: cannot serve on 127.0.0.1:${port}: ${error.message}`);
