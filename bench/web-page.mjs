@@ -29,6 +29,9 @@ const { gameState, openGame, openPage, rectOf, slowPhone, startBrowser, startPla
 const { startServer } = await import("../src/platform/web/tools/serve.mjs");
 
 const site = process.env.TAPDASH_SITE;
+// The site's files carry names made from their contents; the build says which is which.
+const names = JSON.parse(fs.readFileSync(path.join(site, "..", "site-names.json"), "utf8"));
+const built = (name) => path.join(site, names[name] || name);
 const desktop = path.join(root, "build/default/src/app/tapdash");
 const option = (name, otherwise) => {
   const at = process.argv.indexOf(name);
@@ -45,9 +48,9 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 
 // The data package's files and where each lies in it, from the loader in tapdash.js.
 function dataPackageParts() {
-  const loader = fs.readFileSync(path.join(site, "tapdash.js"), "utf8");
+  const loader = fs.readFileSync(built("tapdash.js"), "utf8");
   const files = JSON.parse(loader.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
-  const data = fs.readFileSync(path.join(site, "tapdash.data"));
+  const data = fs.readFileSync(built("tapdash.data"));
   const part = (test) => Buffer.concat(files.filter((f) => test(f.filename))
                                             .map((f) => data.subarray(f.start, f.end)));
   const sound = (name) => /\.(wav|mp3)$/.test(name);
@@ -55,7 +58,7 @@ function dataPackageParts() {
 }
 
 function downloads() {
-  const read = (name) => fs.readFileSync(path.join(site, name));
+  const read = (name) => fs.readFileSync(built(name));
   const { sounds, rest } = dataPackageParts();
   const rows = [
     ["wasm (tapdash.wasm)", gzipped(read("tapdash.wasm"))],
@@ -116,9 +119,9 @@ async function makeBarePage(browser) {
   await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
   const rasters = await page.evaluate(() => window.benchRasters);
   await page.page.browserContext().close();
-  const loader = fs.readFileSync(path.join(site, "tapdash.js"), "utf8");
+  const loader = fs.readFileSync(built("tapdash.js"), "utf8");
   const files = JSON.parse(loader.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
-  const data = fs.readFileSync(path.join(site, "tapdash.data"));
+  const data = fs.readFileSync(built("tapdash.data"));
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapdash-bare-"));
   const pictures = [];
   for (const raster of rasters) {
@@ -130,7 +133,7 @@ async function makeBarePage(browser) {
   }
   console.log(`The bare page: ${pictures.length} pictures of the start screen ` +
               `(${pictures.map((p) => `${p.file} ${p.width}x${p.height}`).join(", ")}) and the font`);
-  fs.copyFileSync(path.join(site, "fonts/tapdash-cjk.woff2"), path.join(dir, "font.woff2"));
+  fs.copyFileSync(built("fonts/tapdash-cjk.woff2"), path.join(dir, "font.woff2"));
   fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html>
 <html lang="zh-CN"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
