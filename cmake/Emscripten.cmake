@@ -8,6 +8,12 @@ add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 # clang calls deprecated at every coroutine. Nothing else is silenced.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
+# The site is the same bytes wherever and whenever it is built, so an unchanged game never
+# makes a returning player download it again. Nothing of this machine's folders goes into the
+# game: the file an error names (__builtin_FILE) is given from the source tree's root on, as is
+# any debugging information. The release build has none, nor a name or producers section.
+add_compile_options("-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=" "-ffile-prefix-map=${CMAKE_BINARY_DIR}/=")
+
 # Nothing that needs a desktop: no SDL window, no JVM, no Google Benchmark.
 set(TAPDASH_DESKTOP OFF CACHE BOOL "" FORCE)
 set(TAPDASH_JNI OFF CACHE BOOL "" FORCE)

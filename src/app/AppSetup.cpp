@@ -116,6 +116,10 @@ std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options) {
         }
         options.assetRoots = search.roots;
     }
+    return OpenGame(std::move(options));
+}
+
+std::unique_ptr<engine::Engine> OpenGame(engine::EngineOptions options) {
     const std::vector<fs::path> roots = options.assetRoots;
     auto engine = std::make_unique<engine::Engine>(std::move(options));
 #ifndef __EMSCRIPTEN__

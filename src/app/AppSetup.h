@@ -33,6 +33,10 @@ AssetSearch FindAssets();
 // folders) when the game's data cannot be read.
 std::unique_ptr<engine::Engine> StartGame(engine::EngineOptions options);
 
+// StartGame for a program whose data is always where `options` says (the page's package), so
+// that it carries nothing of the search: no folder of the machine that built it.
+std::unique_ptr<engine::Engine> OpenGame(engine::EngineOptions options);
+
 // Makes the progress durable at the end of a play. False, after a last line saying that the
 // progress of this play was not saved and why, when the store's saves were failing.
 bool SaveAtTheEnd(engine::PreferenceStore& store);

@@ -188,7 +188,7 @@ int main() {
     options.preferences = game->store;
     // The autosave keeps to the player's clock however slowly the frames come.
     options.wallClock = [clock = game->backend.get()] { return clock->Now(); };
-    game->engine = app::StartGame(std::move(options));
+    game->engine = app::OpenGame(std::move(options));
     if (!game->engine) {
         EM_ASM({
             if (Module.onGameFailed) Module.onGameFailed();
