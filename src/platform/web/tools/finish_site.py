@@ -57,10 +57,11 @@ def reference(name):
 def reproducible(text, stage):
     # The data packager writes the data file's full path in the build folder, and a random id
     # the loader only uses with a cache we do not ask for: the build folder goes, and the id
-    # is made from the text itself.
+    # is made from the text around it (the random one left out, or it would be random too).
     text = text.replace(stage.rstrip("/") + "/", "")
-    return re.sub(r'"package_uuid":\s*"[0-9a-f-]{36}"',
-                  lambda _: '"package_uuid": "%s"' % digest(text.encode(), 32), text)
+    package_id = re.compile(r'"package_uuid":\s*"[0-9a-f-]{36}"')
+    made = digest(package_id.sub('"package_uuid": ""', text).encode(), 32)
+    return package_id.sub(f'"package_uuid": "{made}"', text)
 
 
 def with_true_sizes(page, contents, renamed):
