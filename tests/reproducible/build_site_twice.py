@@ -23,9 +23,13 @@ import time
 
 
 def source_files(source):
-    listed = subprocess.run(
+    listing = subprocess.run(
         ["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-        check=True, capture_output=True).stdout.decode("utf-8").split("\0")
+        capture_output=True)
+    if listing.returncode != 0:
+        raise SystemExit(f"{source} is not a git checkout, so which of its files are the source "
+                         f"is not known: {listing.stderr.decode('utf-8', 'replace').strip()}")
+    listed = listing.stdout.decode("utf-8").split("\0")
     # A file deleted in the working tree but not yet in git's index is not part of the source.
     return sorted(path for path in listed if path and os.path.isfile(os.path.join(source, path)))
 
