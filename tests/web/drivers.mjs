@@ -144,6 +144,9 @@ async function launchPuppeteer(name) {
   };
 }
 
+// How the browser's own warnings that Firefox reports as page errors begin.
+const FIREFOX_WARNINGS = ["downloadable font:", "Cross-Origin Request Blocked:"];
+
 class PuppeteerPage extends GamePage {
   constructor(engine, page, frame = null) {
     super();
@@ -154,9 +157,10 @@ class PuppeteerPage extends GamePage {
     if (!frame) {
       page.on("pageerror", (error) => {
         const text = String(error && error.message || error);
-        // Firefox tells a font it could not download as an error of the page's; it is the
-        // browser's own warning (the page goes on with its fallback), not an uncaught exception.
-        if (engine === "firefox" && text.startsWith("downloadable font:")) {
+        // Firefox tells a font it could not download, and a request that CORS refused, as an
+        // error of the page's; they are the browser's own warnings (the page hears of them as
+        // a failed fetch and goes on), not uncaught exceptions.
+        if (engine === "firefox" && FIREFOX_WARNINGS.some((start) => text.startsWith(start))) {
           this.said.console.push({ type: "warning", text });
         } else {
           this.said.errors.push(text);

@@ -52,13 +52,17 @@ export function progressDocument(values) {
 // storage, service workers and caches), as a new player would.
 //   site.url            the site
 //   site.engine         "chromium", "firefox" or "webkit"
-//   site.serve(dir, c)  another server of the site's kind, e.g. for a test that takes it away
+//   site.serve(dir, o)  another server of the site's kind, e.g. for a test that takes it away;
+//                       o: startServer's options (caching, cors, inject)
 export async function startBrowser() {
   if (!SITE) throw new Error("TAPDASH_SITE is not set: run the browser tests through ctest");
   const engine = await launchEngine(ENGINE);
   const servers = [];
+  // A test's own scripts for the top of every page (options.inject) come after the engine's.
   const serve = async (root, options = {}) => {
-    const server = await startServer(root, 0, { ...options, inject: engine.inject });
+    const scripts = [engine.inject, options.inject].filter(Boolean);
+    const inject = scripts.length ? () => scripts.map((script) => script()).join("\n") : null;
+    const server = await startServer(root, 0, { ...options, inject });
     servers.push(server);
     return server;
   };

@@ -1,7 +1,8 @@
-// serve.mjs [--port N] [--caching MODE] DIR: serves the site in DIR on http://127.0.0.1:N/
-// (default 8000), to this machine only, telling browsers to keep files as MODE says (CACHING
-// below; "no-cache" unless told). The browser tests start it on a free port through
-// startServer().
+// serve.mjs [--port N] [--caching MODE] [--cors] DIR: serves the site in DIR on
+// http://127.0.0.1:N/ (default 8000), to this machine only, telling browsers to keep files as
+// MODE says (CACHING below; "no-cache" unless told); --cors lets pages of any origin read its
+// files, as a host must for a portal's sandboxed frame. The browser tests start it on a free
+// port through startServer().
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -81,15 +82,19 @@ function unchangedSince(request, stat) {
 }
 
 // Resolves to { url, port, requests, close() } once listening; port 0 takes a free one.
-// OPTIONS: caching (one of CACHING's, "no-cache" unless told); for tests, inject: a function
-// whose text goes into every page as a script, first of all, and record: whether `requests`
-// lists every request answered, as { method, path, status } (to count what a browser
-// downloads).
-export function startServer(root, port = 0, { caching = "no-cache", inject = null, record = false } = {}) {
+// OPTIONS: caching (one of CACHING's, "no-cache" unless told); cors: every answer says any
+// origin may read it (Access-Control-Allow-Origin: *), which a page in a frame sandboxed
+// without allow-same-origin needs, since its origin is nobody's and so never the site's own;
+// for tests, inject: a function whose text goes into every page as a script, first of all, and
+// record: whether `requests` lists every request answered, as { method, path, status } (to
+// count what a browser downloads).
+export function startServer(root, port = 0,
+                            { caching = "no-cache", cors = false, inject = null, record = false } = {}) {
   const sockets = new Set();
   const requests = [];
   const cacheHeaders = CACHING[caching];
   if (!cacheHeaders) throw new Error(`no such caching: ${caching}`);
+  const corsHeaders = cors ? { "Access-Control-Allow-Origin": "*" } : {};
   const server = http.createServer((request, response) => {
     const file = fileFor(root, request.url);
     const answer = (status, headers) => {
@@ -103,7 +108,7 @@ export function startServer(root, port = 0, { caching = "no-cache", inject = nul
         return;
       }
       if (caching === "last-modified" && unchangedSince(request, stat)) {
-        answer(304, cacheHeaders(stat));
+        answer(304, { ...cacheHeaders(stat), ...corsHeaders });
         response.end();
         return;
       }
@@ -111,6 +116,7 @@ export function startServer(root, port = 0, { caching = "no-cache", inject = nul
         "Content-Type": TYPES[path.extname(file)] || "application/octet-stream",
         "Content-Length": stat.size,
         ...cacheHeaders(stat),
+        ...corsHeaders,
         "Vary": "Accept-Encoding",
       };
       const gzip = COMPRESSED.has(path.extname(file)) &&
@@ -151,16 +157,18 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   let port = 8000;
   let caching = "no-cache";
   let root = null;
+  let cors = false;
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === "--port" && i + 1 < args.length) port = Number(args[++i]);
     else if (args[i] === "--caching" && i + 1 < args.length) caching = args[++i];
+    else if (args[i] === "--cors") cors = true;
     else if (!root) root = args[i];
   }
   if (!root || !Number.isInteger(port) || port < 0 || port > 65535 || !CACHING[caching]) {
-    console.error(`usage: serve.mjs [--port N] [--caching ${Object.keys(CACHING).join("|")}] DIR`);
+    console.error(`usage: serve.mjs [--port N] [--caching ${Object.keys(CACHING).join("|")}] [--cors] DIR`);
     process.exit(2);
   }
-  startServer(root, port, { caching }).then(
+  startServer(root, port, { caching, cors }).then(
     (served) => console.log(`tapdash: playing at ${served.url} (Ctrl+C ends)`),
     (error) => {
       console.error(`tapdash: cannot serve on 127.0.0.1:${port}: ${error.message}`);
