@@ -105,16 +105,39 @@ TEST_F(LocalStoragePreferenceStoreTest, FullStorageCostsOneLineAndTheProgressSta
     EXPECT_EQ(store.GetInt("Coin_Dynamic", 0), 2000);
 }
 
-TEST_F(LocalStoragePreferenceStoreTest, RefusedStorageCostsOneLineAndTheGameGoesOn) {
-    install_storage("refused");
+// Refused on reading (a sandboxed frame) or on the first write (site data blocked): one line,
+// the page told once and no banner, no write tried again, the progress in memory.
+TEST_F(LocalStoragePreferenceStoreTest, RefusedStorageCostsOneLineAndTheGameGoesOnInMemory) {
+    for (const char* mode : {"refused", "write-refused"}) {
+        SCOPED_TRACE(mode);
+        problems.clear();
+        install_storage(mode);
+        listen_as_page();
+        LocalStoragePreferenceStore store;
+        EXPECT_TRUE(store.All().empty());
+        store.SetInt("Coin_Dynamic", 1000);
+        store.Flush();
+        store.SetInt("Coin_Dynamic", 2000);
+        store.Flush();
+        EXPECT_EQ(store.GetInt("Coin_Dynamic", 0), 2000);
+        EXPECT_LE(set_item_calls(), 1) << "asked no more once refused";
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_NE(problems[0].find("SecurityError"), std::string::npos) << problems[0];
+        EXPECT_EQ(page_told_refused(), 1);
+        EXPECT_EQ(page_told_banner(), 0) << "a note once, not the failed-save banner";
+        EXPECT_TRUE(store.Status().failing);
+    }
+}
+
+// Full storage is a failure of the moment: the banner, and no note of refusal.
+TEST_F(LocalStoragePreferenceStoreTest, FullStorageShowsTheBannerAndIsNotARefusal) {
+    install_storage("full");
+    listen_as_page();
     LocalStoragePreferenceStore store;
-    EXPECT_TRUE(store.All().empty());
     store.SetInt("Coin_Dynamic", 1000);
     store.Flush();
-    store.Flush();
-    EXPECT_EQ(store.GetInt("Coin_Dynamic", 0), 1000);
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_NE(problems[0].find("SecurityError"), std::string::npos) << problems[0];
+    EXPECT_EQ(page_told_refused(), 0);
+    EXPECT_EQ(page_told_banner(), 1);
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 #include <emscripten.h>
 
 // A Map behind the Storage calls the game uses. MODE: "ok", "full" (setItem throws
-// QuotaExceededError) or "refused" (reading localStorage itself throws SecurityError, as in
-// a sandboxed frame or with site data blocked). Every setItem is counted.
+// QuotaExceededError), "refused" (reading localStorage itself throws SecurityError, as in
+// a sandboxed frame or with site data blocked) or "write-refused" (it reads, and setItem
+// throws SecurityError, as a browser set to keep no site data may). Every setItem is counted.
 EM_JS(void, install_storage, (const char* mode), {
     const behaviour = UTF8ToString(mode);
     const items = new Map();
@@ -22,6 +23,7 @@ EM_JS(void, install_storage, (const char* mode), {
         setItem: function (key, value) {
             this.setItemCalls++;
             if (behaviour === "full") throw failure("QuotaExceededError");
+            if (behaviour === "write-refused") throw failure("SecurityError");
             items.set(key, String(value));
         },
         removeItem: function (key) { items.delete(key); },
@@ -50,6 +52,16 @@ EM_JS(char*, read_raw, (const char* key), {
 });
 
 EM_JS(int, set_item_calls, (), { return globalThis.testStorage.setItemCalls; });
+
+// What the page would be told: the number of times storage was said to be refused, and of
+// changes of the failed-save banner.
+EM_JS(void, listen_as_page, (), {
+    globalThis.pageTold = { refused: 0, banner: 0 };
+    Module.onStorageRefused = function () { globalThis.pageTold.refused++; };
+    Module.onSavesFailing = function () { globalThis.pageTold.banner++; };
+});
+EM_JS(int, page_told_refused, (), { return globalThis.pageTold.refused; });
+EM_JS(int, page_told_banner, (), { return globalThis.pageTold.banner; });
 
 // The keys whose names start with PREFIX, joined by spaces.
 EM_JS(char*, keys_starting, (const char* prefix), {

@@ -42,6 +42,12 @@ EM_JS(void, tapdash_saves_failing, (int failing), {
     if (typeof Module !== "undefined" && Module.onSavesFailing) Module.onSavesFailing(failing !== 0);
 });
 
+// Storage is refused for good (a sandboxed frame, site data blocked): the page says once that
+// the progress lasts only while it is open.
+EM_JS(void, tapdash_storage_refused, (const char* reason), {
+    if (typeof Module !== "undefined" && Module.onStorageRefused) Module.onStorageRefused(UTF8ToString(reason));
+});
+
 // A key no earlier damaged value has, from the time (with milliseconds) it was found.
 EM_JS(char*, tapdash_aside_key, (const char* key), {
     const answer = UTF8ToString(key) + ".damaged-" + new Date().toISOString();
@@ -53,6 +59,12 @@ struct StorageAnswer {
     char kind;
     std::string text;
 };
+
+// The browser refuses this page storage as such (not for want of space): asking again at the
+// next save would be refused again.
+bool Refusal(const std::string& error) {
+    return error.rfind("SecurityError", 0) == 0;
+}
 
 StorageAnswer Call(const char* operation, const std::string& key, const std::string& value = {}) {
     std::unique_ptr<char, decltype(&std::free)> answer(
@@ -74,13 +86,7 @@ void LocalStoragePreferenceStore::SetInt(const std::string& key, int value) {
 
 void LocalStoragePreferenceStore::Read() {
     const StorageAnswer stored = Call("get", m_storageKey);
-    if (stored.kind == 'e') {
-        engine::Log::Problem("the progress cannot be kept in this browser (" + stored.text +
-                             "); the game goes on, and its progress lasts until the page closes");
-        m_saveFailureSaid = true;
-        m_saveError = stored.text;
-        return;
-    }
+    if (stored.kind == 'e') return PlayInMemory(stored.text);
     if (stored.kind != 'v') return;  // a first visit
     std::optional<engine::ProgressDocument> document = engine::ProgressDocument::Parse(stored.text);
     if (!document) return SetAside(stored.text, "cannot be read");
@@ -108,12 +114,20 @@ void LocalStoragePreferenceStore::SetAside(const std::string& damaged, const std
                          "; starting from a fresh progress");
 }
 
+void LocalStoragePreferenceStore::PlayInMemory(const std::string& error) {
+    engine::Log::Problem("the progress cannot be kept in this browser (" + error +
+                         "); the game goes on, and its progress lasts until the page closes");
+    m_inMemory = true;
+    m_saveError = error;
+    tapdash_storage_refused(error.c_str());
+}
+
 engine::SaveStatus LocalStoragePreferenceStore::Status() const {
     engine::SaveStatus status;
     if (m_newer) {
         status.readOnly = true;
         status.reason = "the progress is from a newer version of the game";
-    } else if (m_saveFailureSaid) {
+    } else if (m_inMemory || m_saveFailureSaid) {
         status.failing = true;
         status.reason = m_saveError;
     }
@@ -121,7 +135,7 @@ engine::SaveStatus LocalStoragePreferenceStore::Status() const {
 }
 
 void LocalStoragePreferenceStore::Flush() {
-    if (!m_dirty || m_newer) return;
+    if (!m_dirty || m_newer || m_inMemory) return;
     const StorageAnswer saved =
         Call("set", m_storageKey, engine::ProgressDocument::Write(m_values));
     if (saved.kind == 'o') {
@@ -129,6 +143,11 @@ void LocalStoragePreferenceStore::Flush() {
         m_saveFailureSaid = false;
         TellSavesFailing(false);
         return;
+    }
+    // Refused outright: said once, and no banner for every save after it.
+    if (Refusal(saved.text)) {
+        TellSavesFailing(false);
+        return PlayInMemory(saved.text);
     }
     m_saveError = saved.text;
     TellSavesFailing(true);

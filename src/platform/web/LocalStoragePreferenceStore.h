@@ -10,9 +10,10 @@
 //
 // A stored value that cannot be read is kept aside under a key of its own (never deleted:
 // someone may want to recover it) and the game starts from its defaults. Storage that is
-// missing or refused (private browsing, a sandboxed frame, SecurityError) or full
-// (QuotaExceededError) costs one console line and a banner on the page while saves fail; the
-// game goes on and the progress lives in memory until the page closes or a later save succeeds.
+// missing or refused (a sandboxed frame, site data blocked: SecurityError on reading or on
+// writing) costs one console line and one note on the page; the game goes on with its progress
+// in memory until the page closes, and asks no more. Full storage (QuotaExceededError) costs
+// one console line and a banner on the page while saves fail; every save tries again.
 // In memory between saves, as the in-memory store is.
 class LocalStoragePreferenceStore final : public engine::MemoryPreferenceStore {
 public:
@@ -31,6 +32,8 @@ private:
     // Keeps the stored text under a key of its own and says `why` in one line; the game then
     // starts from defaults.
     void SetAside(const std::string& damaged, const std::string& why);
+    // From now on the progress lives in memory only: said in one line, and to the page once.
+    void PlayInMemory(const std::string& error);
     // Tells the page when saves start failing and when one succeeds again: the player sees it.
     void TellSavesFailing(bool failing);
 
@@ -39,6 +42,8 @@ private:
     // A failed save is said once, not at every save after it.
     bool m_saveFailureSaid = false;
     std::string m_saveError;
+    // Storage is refused: nothing is read or written any more.
+    bool m_inMemory = false;
     // Kept by a newer game: never written over.
     bool m_newer = false;
     bool m_savesFailing = false;
