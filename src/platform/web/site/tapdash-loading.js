@@ -89,14 +89,20 @@ class TapdashLoading {
     this.fill = null;
   }
 
-  // The game cannot start: the loading screen says so instead of waiting for ever.
-  failed(why) {
+  // The game cannot start: the loading screen says so (`line`, and `more` under it in smaller
+  // letters) instead of waiting for ever; the console gets `why`.
+  failed(why, line, more) {
+    console.warn(`tapdash: ${why}`);
     if (!this.element) return;
-    const line = document.createElement("p");
-    line.className = "problem";
-    line.textContent = "游戏无法加载，请检查网络后刷新页面";
-    this.element.append(line);
-    console.warn(`tapdash: the game cannot be loaded (${why})`);
+    const problem = document.createElement("p");
+    problem.className = "problem";
+    problem.textContent = line;
+    if (more) {
+      const small = document.createElement("small");
+      small.textContent = more;
+      problem.append(small);
+    }
+    this.element.append(problem);
   }
 }
 

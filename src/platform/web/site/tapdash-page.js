@@ -61,15 +61,44 @@
     unsaved.hidden = !failing;
   }
 
+  // Storage refused for good (a portal's sandboxed frame, site data blocked): the game plays
+  // with its progress in memory, and the page says so once, in the banner's place. The note
+  // goes a while after the player has started to play, and never comes back.
+  const NOTE_MS = 8000;
+  let note = null;
+  let gestured = false;
+  let noteTimer = null;
+  function playingInMemory() {
+    tapdash.storage = "memory";
+    if (note) return;
+    note = document.createElement("div");
+    note.id = "note";
+    note.setAttribute("role", "status");
+    note.textContent = "这里无法保存进度，关闭页面后进度会丢失";
+    document.body.append(note);
+    noteCountdown();
+  }
+  // The note is read on a page that is shown, after the player's first touch.
+  function noteCountdown() {
+    if (!note || noteTimer !== null || !gestured || document.visibilityState === "hidden") return;
+    noteTimer = setTimeout(() => { note.hidden = true; }, NOTE_MS);
+  }
+  document.addEventListener("visibilitychange", noteCountdown);
+
   // The browser is asked to keep the game's storage when it runs short of space, at the
-  // player's first gesture (some browsers ask the player); the answer is in state().
+  // player's first gesture (some browsers ask the player); the answer is in state(). A frame
+  // without storage of its own may refuse the very question.
   let storagePersisted = null;
   function askToPersist() {
     if (storagePersisted !== null) return;
     storagePersisted = false;
-    if (!navigator.storage || !navigator.storage.persist) return;
-    navigator.storage.persist().then((granted) => { storagePersisted = granted; },
-                                     () => { storagePersisted = false; });
+    try {
+      if (!navigator.storage || !navigator.storage.persist) return;
+      navigator.storage.persist().then((granted) => { storagePersisted = granted; },
+                                       () => { storagePersisted = false; });
+    } catch (refused) {
+      // Not kept, as the answer says.
+    }
   }
 
   // Landscape: a short line beside the game (index.html shows it only then, on a phone).
@@ -89,8 +118,14 @@
     ready: false,
     // True once a frame has shown everything in it (every picture decoded, every label drawn).
     drawn: false,
-    // True when the game's data could not be read and it did not start.
+    // True when the game could not start (its files could not be downloaded or read); `reason`
+    // says why, in a line for whoever hosts the page. A host page of another origin hears the
+    // same as a message: { tapdash: "failed", reason }.
     failed: false,
+    reason: null,
+    // Where the progress is kept: "local" (localStorage), "memory" (storage refused: the
+    // progress lasts while the page is open), null before the game has started.
+    storage: null,
     // True once the game has quit (its ended screen is shown).
     ended: false,
     // The same JSON object as tapdash-sim's `state` line (null before the game runs).
@@ -125,6 +160,7 @@
     if (started || !module || tabs.tab !== "playing") return;
     started = true;
     module.callMain([]);
+    if (tapdash.storage === null) tapdash.storage = "local";
   }
 
   // The game saves and stops for good; a game that never started here has nothing to save.
@@ -235,6 +271,8 @@
       gesture: function () {
         if (sound) sound.unlock();
         askToPersist();
+        gestured = true;
+        noteCountdown();
       },
     }, bindings);
     // A hidden page is a phone's application in the background: it is silent, and the game
@@ -259,12 +297,18 @@
   // After one visit the service worker serves every file of the site, so the game starts and
   // plays with no network. It is registered once the first screen is shown: filling its cache
   // downloads the site again, which must not slow the first visit down. A frame that may not
-  // register one (a sandboxed portal) still plays.
+  // register one (a sandboxed portal: there even looking at navigator.serviceWorker throws)
+  // still plays.
   function keepOffline() {
-    if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("service-worker.js").catch(function (error) {
-      console.warn("tapdash: no offline copy (" + error.message + "); the game needs the network");
-    });
+    const noCopy = function (error) {
+      console.warn("tapdash: no offline copy (" + (error && error.message) + "); the game needs the network");
+    };
+    try {
+      if (!("serviceWorker" in navigator)) return;
+      navigator.serviceWorker.register("service-worker.js").catch(noCopy);
+    } catch (refused) {
+      noCopy(refused);
+    }
   }
 
   // What the first screen does not need: the home screen's icons.
@@ -278,9 +322,26 @@
     document.head.append(touch);
   }
 
+  // A page whose origin is nobody's: a frame sandboxed without allow-same-origin. Everything
+  // it fetches is a cross-origin request, which its server must allow (CORS).
+  const opaque = window.origin === "null";
+
+  // The game cannot start: the page says so (never a blank screen), window.tapdash says why,
+  // and so does a message to the page that frames this one.
   function cannotLoad(error) {
+    if (tapdash.failed) return;
     tapdash.failed = true;
-    loading.failed(error && error.message || String(error));
+    const why = error && error.message || String(error);
+    // A fetch refused by CORS fails as any network failure does: a TypeError, no status.
+    const refused = opaque && error instanceof TypeError;
+    tapdash.reason = refused
+      ? "the game's files were refused to this sandboxed frame (" + why + "): their server must " +
+        "send Access-Control-Allow-Origin, or the frame must be allowed its own origin"
+      : "the game cannot be loaded (" + why + ")";
+    if (refused) loading.failed(tapdash.reason, "游戏无法在这个页面中加载", "请直接打开游戏的网址");
+    else loading.failed(tapdash.reason, "游戏无法加载，请检查网络后刷新页面");
+    if (window.parent !== window) window.parent.postMessage({ tapdash: "failed", reason: tapdash.reason }, "*");
+    window.dispatchEvent(new Event("tapdash-failed"));
   }
 
   const game = {
@@ -352,6 +413,7 @@
       showEnded();
     },
     onSavesFailing: savesFailing,
+    onStorageRefused: playingInMemory,
     onGameFailed: function () { cannotLoad(new Error("the game's data cannot be read")); },
   };
   createTapdash(game);

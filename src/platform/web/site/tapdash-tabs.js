@@ -8,7 +8,8 @@
 //
 // The lock is the Web Locks API's, which the browser frees when a tab closes or crashes. Where
 // it is missing, the tabs agree over a BroadcastChannel instead: a new tab asks whether one
-// plays and plays when none answers.
+// plays and plays when none answers. Where both are refused (a frame sandboxed without an
+// origin of its own, which has no storage to share either), the tab plays.
 class TapdashTabs {
   // name: the progress's storage key (the lock and the channel are named for it).
   // standDown(): saves and stops the game for good; called once, before the lock is let go.
@@ -19,8 +20,31 @@ class TapdashTabs {
     this.tab = "waiting";
     this.listeners = [];
     this.release = null;
-    this.channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(this.name) : null;
+    this.channel = null;
+    try {
+      if (typeof BroadcastChannel === "function") this.channel = new BroadcastChannel(this.name);
+    } catch (refused) {
+      // No channel: nobody to agree with.
+    }
     if (this.channel) this.channel.onmessage = (event) => this.heard(event.data);
+  }
+
+  // The Web Locks API, or null where it is missing or refused to this page.
+  static locks() {
+    try {
+      return navigator.locks || null;
+    } catch (refused) {
+      return null;
+    }
+  }
+
+  // Asks for the lock; a request that is refused, at once or later, lets the tab play.
+  request(options, granted) {
+    try {
+      TapdashTabs.locks().request(this.name, options, granted).catch((error) => this.noLock(error));
+    } catch (error) {
+      this.noLock(error);
+    }
   }
 
   // Calls listener(tab) at every change of `tab`.
@@ -28,11 +52,11 @@ class TapdashTabs {
 
   // Plays at once when no other tab does; otherwise the tab is "elsewhere" until playHere().
   claim() {
-    if (navigator.locks) {
-      navigator.locks.request(this.name, { ifAvailable: true }, (lock) => {
+    if (TapdashTabs.locks()) {
+      this.request({ ifAvailable: true }, (lock) => {
         if (!lock) return this.become("elsewhere");
         return this.hold();
-      }).catch((error) => this.noLock(error));
+      });
     } else {
       this.askWhoPlays();
     }
@@ -44,8 +68,8 @@ class TapdashTabs {
     this.takingOver = true;
     this.become("waiting");
     this.post({ kind: "stand-down" });
-    if (navigator.locks) {
-      navigator.locks.request(this.name, () => this.hold()).catch((error) => this.noLock(error));
+    if (TapdashTabs.locks()) {
+      this.request({}, () => this.hold());
     } else {
       // A tab that plays answers at once; none answering means none plays (it was closed).
       clearTimeout(this.unanswered);
@@ -68,7 +92,7 @@ class TapdashTabs {
   // A browser that offers the locks and then refuses them (a sandboxed frame may): the tab
   // plays, as it would in a browser without tabs.
   noLock(error) {
-    console.warn("tapdash: the tabs cannot agree which one plays (" + error.message + ")");
+    console.warn("tapdash: the tabs cannot agree which one plays (" + (error && error.message) + ")");
     this.play();
   }
 
@@ -86,10 +110,10 @@ class TapdashTabs {
       this.post({ kind: "stood-down" });
     } else if (message.kind === "who-plays" && this.tab === "playing") {
       this.post({ kind: "playing" });
-    } else if (message.kind === "playing" && !navigator.locks) {
+    } else if (message.kind === "playing" && !TapdashTabs.locks()) {
       clearTimeout(this.unanswered);
       if (this.tab === "waiting" && !this.takingOver) this.become("elsewhere");
-    } else if (message.kind === "stood-down" && !navigator.locks && this.tab === "waiting") {
+    } else if (message.kind === "stood-down" && !TapdashTabs.locks() && this.tab === "waiting") {
       this.play();
     }
   }
