@@ -105,7 +105,9 @@ test("storage the browser refuses costs one console line and the game goes on", 
   const lines = (await page.record()).console.filter((line) => line.text.includes("progress"));
   assert.equal(lines.length, 1, JSON.stringify(lines));
   assert.match(lines[0].text, /SecurityError/);
-  assert.match(await banner(page), /^进度无法保存…/, "the player is told the progress is not saved");
+  assert.match(await page.evaluate(() => document.getElementById("note").textContent), /无法保存进度/,
+               "the player is told the progress is not saved");
+  assert.equal(await banner(page), null, "refused for good: a note, not the banner of failing saves");
   assert.deepEqual(await pageErrors(page), []);
 });
 
