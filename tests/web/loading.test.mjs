@@ -65,7 +65,11 @@ test("a slow phone shows the title and a moving bar before the game's first fram
   }));
 
   // How soon is bench/web-page.mjs's to measure; here, what comes before what.
-  const before = seen.frames.filter((frame) => !frame.gameFrame);
+  // On a slow network the first animation frames may come before the body has arrived (the
+  // head's black background is all there is to paint): from the first frame that has it on.
+  const arrived = seen.frames.findIndex((frame) => frame.title !== null);
+  assert.ok(arrived >= 0 && seen.frames[arrived].at <= seen.firstPaint, "the first paint is the loading screen");
+  const before = seen.frames.slice(arrived).filter((frame) => !frame.gameFrame);
   assert.ok(before.length > 0 && seen.firstPaint < seen.firstFrame, "the loading screen is painted first");
   assert.ok(before.every((frame) => frame.title === "极速冲刺" && frame.titleShown), "the title shows all along");
   const progress = before.map((frame) => frame.progress);
