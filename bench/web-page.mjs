@@ -27,11 +27,10 @@ process.env.TAPDASH_NODE_MODULES ||= path.join(root, "build/web/npm/node_modules
 const { gameState, openGame, openPage, rectOf, slowPhone, startBrowser, startPlaying } =
   await import("../tests/web/harness.mjs");
 const { startServer } = await import("../src/platform/web/tools/serve.mjs");
+const { builtFile, makeBarePage, packagedFiles } = await import("./bare-page.mjs");
+const { writeBetween } = await import("./docs-figures.mjs");
 
 const site = process.env.TAPDASH_SITE;
-// The site's files carry names made from their contents; the build says which is which.
-const names = JSON.parse(fs.readFileSync(path.join(site, "..", "site-names.json"), "utf8"));
-const built = (name) => path.join(site, names[name] || name);
 const desktop = path.join(root, "build/default/src/app/tapdash");
 const option = (name, otherwise) => {
   const at = process.argv.indexOf(name);
@@ -46,127 +45,38 @@ const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 9 }).length;
 const kib = (n) => (n / 1024).toFixed(1).padStart(8) + " KiB";
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// The data package's files and where each lies in it, from the loader in tapdash.js.
-function dataPackageParts() {
-  const loader = fs.readFileSync(built("tapdash.js"), "utf8");
-  const files = JSON.parse(loader.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
-  const data = fs.readFileSync(built("tapdash.data"));
-  const part = (test) => Buffer.concat(files.filter((f) => test(f.filename))
-                                            .map((f) => data.subarray(f.start, f.end)));
-  const sound = (name) => /\.(wav|mp3)$/.test(name);
-  return { sounds: part(sound), rest: part((name) => !sound(name)) };
+// The sounds of the data packages: what the WAVs would cost is printed beside them.
+function packagedSounds() {
+  return Buffer.concat(packagedFiles().filter((f) => /\.(wav|mp3)$/.test(f.name) && f.later).map((f) => f.bytes));
 }
 
 function downloads() {
-  const read = (name) => fs.readFileSync(built(name));
-  const { sounds, rest } = dataPackageParts();
+  const read = (name) => fs.readFileSync(builtFile(name));
   const rows = [
     ["wasm (tapdash.wasm)", gzipped(read("tapdash.wasm"))],
     ["JavaScript (tapdash.js, page, worker)",
      fs.readdirSync(site).filter((f) => f.endsWith(".js")).reduce((sum, f) => sum + gzipped(read(f)), 0)],
-    ["data: templates, scenes, pictures", gzipped(rest)],
-    ["data: sounds", gzipped(sounds)],
+    ["data, first package (templates, scenes, the start screen's pictures, stand-ins)", gzipped(read("tapdash.data"))],
+    ["data, later package (the other pictures, the sounds)", gzipped(read("tapdash-later.data"))],
     ["font (WOFF2 subset)", gzipped(read("fonts/tapdash-cjk.woff2"))],
     ["icons", gzipped(read("icons/icon-192.png")) + gzipped(read("icons/icon-512.png"))],
     ["page (index.html, manifest)", gzipped(read("index.html")) + gzipped(read("manifest.webmanifest"))],
   ];
   console.log("What the page downloads, gzipped (level 9):");
-  for (const [name, size] of rows) console.log(`  ${name.padEnd(40)}${kib(size)}`);
+  for (const [name, size] of rows) console.log(`  ${name.padEnd(84)}${kib(size)}`);
   const total = rows.reduce((sum, [, size]) => sum + size, 0);
-  const whole = gzipped(read("tapdash.data"));
-  console.log(`  ${"(the data package gzipped whole)".padEnd(40)}${kib(whole)}`);
+  console.log(`  ${"(of the later package: the sounds, MP3)".padEnd(84)}${kib(gzipped(packagedSounds()))}`);
   const wavs = path.join(root, "build/web/generated/assets/Resources/AudioClip");
   if (fs.existsSync(wavs)) {
     const asWav = fs.readdirSync(wavs).filter((f) => f.endsWith(".wav"))
       .reduce((sum, f) => sum + gzipped(fs.readFileSync(path.join(wavs, f))), 0);
-    console.log(`  ${"(the sounds as the synthesised WAVs)".padEnd(40)}${kib(asWav)}`);
+    console.log(`  ${"(the sounds as the synthesised WAVs)".padEnd(84)}${kib(asWav)}`);
   }
-  console.log(`  ${"total".padEnd(40)}${kib(total)}  (budget ${kib(BUDGET).trim()}: ` +
+  console.log(`  ${"total".padEnd(84)}${kib(total)}  (budget ${kib(BUDGET).trim()}: ` +
               `${total <= BUDGET ? "within" : "OVER"}, ${(100 * total / BUDGET).toFixed(0)}%)`);
   const k = (size) => (size / 1024).toFixed(0);
   return `| downloads, gzipped | ${k(total)} KiB in all (${(100 * total / BUDGET).toFixed(0)}% of the budget): ` +
     rows.map(([name, size]) => `${name.split(" (")[0]} ${k(size)}`).join(", ") + " |";
-}
-
-// What the start screen rasterises before its first complete frame, read from a game page: each
-// picture of the data package (found by its size) and the pixels it is made at.
-function watchRasters() {
-  window.benchBlobs = new Map();
-  const create = URL.createObjectURL;
-  URL.createObjectURL = function (blob) {
-    const url = create.call(URL, blob);
-    window.benchBlobs.set(url, blob.size);
-    return url;
-  };
-  window.benchRasters = [];
-  const drawImage = CanvasRenderingContext2D.prototype.drawImage;
-  CanvasRenderingContext2D.prototype.drawImage = function (image, ...rest) {
-    if (image instanceof HTMLImageElement && !(window.tapdash && window.tapdash.drawn)) {
-      window.benchRasters.push({ bytes: window.benchBlobs.get(image.src), width: rest[2], height: rest[3] });
-    }
-    return drawImage.call(this, image, ...rest);
-  };
-}
-
-// The bare page: what the game's start screen needs and nothing else. It loads the same font
-// subset and rasterises the same pictures at the same sizes, draws them and a label on a
-// canvas of the phone's size, and marks "bare-complete": a page that could not be faster at
-// showing that screen.
-async function makeBarePage(browser) {
-  const page = await openPage(await browser.newPlayer());
-  await page.beforeLoad(watchRasters);
-  await openGame(page, browser.url);
-  await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
-  const rasters = await page.evaluate(() => window.benchRasters);
-  await page.page.browserContext().close();
-  const loader = fs.readFileSync(built("tapdash.js"), "utf8");
-  const files = JSON.parse(loader.match(/loadPackage\((\{"files":.*?\})\)/)[1]).files;
-  const data = fs.readFileSync(built("tapdash.data"));
-  const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapdash-bare-"));
-  const pictures = [];
-  for (const raster of rasters) {
-    const file = files.find((f) => f.end - f.start === raster.bytes && /\.(svg|png)$/.test(f.filename));
-    if (!file) continue;
-    const name = path.basename(file.filename);
-    fs.writeFileSync(path.join(dir, name), data.subarray(file.start, file.end));
-    pictures.push({ file: name, width: raster.width, height: raster.height });
-  }
-  console.log(`The bare page: ${pictures.length} pictures of the start screen ` +
-              `(${pictures.map((p) => `${p.file} ${p.width}x${p.height}`).join(", ")}) and the font`);
-  fs.copyFileSync(built("fonts/tapdash-cjk.woff2"), path.join(dir, "font.woff2"));
-  fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html>
-<html lang="zh-CN"><head><meta charset="utf-8">
-<meta name="viewport" content="width=device-width, initial-scale=1">
-<link rel="preload" href="font.woff2" as="font" type="font/woff2" crossorigin>
-${pictures.map((p) => `<link rel="preload" href="${p.file}" as="fetch" crossorigin>`).join("\n")}
-<style>html, body { margin: 0; background: #000; } canvas { display: block; width: 390px; }</style>
-</head><body><canvas id="screen" width="1170" height="2080"></canvas><script>
-const pictures = ${JSON.stringify(pictures)};
-const screen = document.getElementById("screen").getContext("2d", { alpha: false });
-const face = new FontFace("Bare", "url(font.woff2)");
-document.fonts.add(face);
-const made = pictures.map((p) => fetch(p.file).then((r) => r.blob()).then((blob) => new Promise((done, failed) => {
-  const image = new Image();
-  image.onload = () => {
-    const canvas = document.createElement("canvas");
-    canvas.width = p.width;
-    canvas.height = p.height;
-    canvas.getContext("2d").drawImage(image, 0, 0, p.width, p.height);
-    done(canvas);
-  };
-  image.onerror = failed;
-  image.src = URL.createObjectURL(blob);
-})));
-Promise.all([face.load(), ...made]).then(([, ...canvases]) => requestAnimationFrame(() => {
-  for (const canvas of canvases) screen.drawImage(canvas, 0, 0);
-  screen.font = "bold 48px Bare";
-  screen.fillStyle = "#fff";
-  screen.fillText("开始游戏", 400, 1600);
-  performance.mark("bare-complete");
-}));
-</script></body></html>
-`);
-  return { dir, pictures };
 }
 
 // Navigation to the mark, in the page's own clock.
@@ -177,21 +87,45 @@ async function timeTo(page, url, mark) {
   return page.evaluate((name) => performance.getEntriesByName(name)[0].startTime, mark);
 }
 
+// Where a visit's time went, in the page's clock: each request (asked for, first byte, last
+// byte), the page's own marks (the wasm compiled, the data here, main called, the first
+// frame, the first complete frame) and its first paint, in order.
+async function timeline(page) {
+  const events = await page.evaluate(() => {
+    const out = [];
+    const short = (url) => url.replace(/^.*?\/\/[^/]+\//, "") || "(the page)";
+    const navigation = performance.getEntriesByType("navigation")[0];
+    out.push({ at: navigation.responseEnd, what: `the page's last byte (first at ${navigation.responseStart.toFixed(0)})` });
+    out.push({ at: navigation.domContentLoadedEventStart, what: "its deferred scripts have run (DOMContentLoaded)" });
+    for (const entry of performance.getEntriesByType("resource")) {
+      out.push({ at: entry.responseEnd, what: `${short(entry.name)}: asked at ${entry.startTime.toFixed(0)}, ` +
+                 `first byte ${entry.responseStart.toFixed(0)}` });
+    }
+    for (const entry of [...performance.getEntriesByType("mark"), ...performance.getEntriesByType("paint")]) {
+      out.push({ at: entry.startTime, what: entry.name });
+    }
+    return out.sort((a, b) => a.at - b.at);
+  });
+  return events.map((event) => `${event.at.toFixed(0).padStart(7)} ms  ${event.what}`).join("\n");
+}
+
 // One pair: the game's first complete frame and the bare page's, on a first visit and on the
 // visit after it (the game from its service worker), each in a fresh browser context.
-async function measurePair(browser, bareUrl, { slow = false, gameFirst = true } = {}) {
+async function measurePair(browser, bareUrl, { slow = false, gameFirst = true, showTimeline = false } = {}) {
   const game = async () => {
     const page = await openPage(await browser.newPlayer());
     if (slow) await slowPhone(page);
     const first = await timeTo(page, browser.url, "tapdash-first-complete-frame");
     const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime);
+    const firstTimeline = showTimeline ? await timeline(page) : null;
     let repeat = null;
     if (!slow) {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
       repeat = await timeTo(page, browser.url, "tapdash-first-complete-frame");
     }
+    const repeatTimeline = showTimeline && repeat !== null ? await timeline(page) : null;
     await page.page.browserContext().close();
-    return { first, repeat, paint };
+    return { first, repeat, paint, firstTimeline, repeatTimeline };
   };
   const bare = async () => {
     const page = await openPage(await browser.newPlayer());
@@ -225,8 +159,14 @@ async function pageStart() {
       console.log(`run ${run} of ${runs}: machine load ${load()} (1, 5, 15 min; ${os.cpus().length} cores)`);
       const ratios = { first: [], repeat: [], slow: [] };
       for (let i = 0; i < pairs; ++i) {
-        const pair = await measurePair(browser, bareServer.url, { gameFirst: i % 2 === 0 });
-        const slowPair = await measurePair(browser, bareServer.url, { slow: true, gameFirst: i % 2 === 0 });
+        const showTimeline = i === 0;
+        const pair = await measurePair(browser, bareServer.url, { gameFirst: i % 2 === 0, showTimeline });
+        const slowPair = await measurePair(browser, bareServer.url, { slow: true, gameFirst: i % 2 === 0, showTimeline });
+        if (showTimeline) {
+          console.log(`  the game's first visit, pair 1:\n${pair.game.firstTimeline}`);
+          console.log(`  its repeat visit:\n${pair.game.repeatTimeline}`);
+          console.log(`  its first visit on the slowed phone:\n${slowPair.game.firstTimeline}`);
+        }
         slowPaints.push(slowPair.game.paint);
         const rows = [["first", pair.game.first, pair.bare.first], ["repeat", pair.game.repeat, pair.bare.repeat],
                       ["slow", slowPair.game.first, slowPair.bare.first]];
@@ -345,19 +285,6 @@ function desktopStart() {
   return `| desktop program (offscreen SDL) | ${median(times).toFixed(0)} ms from start to its first frame saved and quit (median of ${pairs}) |`;
 }
 
-// Replaces the figures between the two markers in docs/web.md.
-function writeFigures(text) {
-  const file = path.join(root, "docs/web.md");
-  const begin = "<!-- figures: node bench/web-page.mjs --docs -->";
-  const end = "<!-- end of figures -->";
-  const doc = fs.readFileSync(file, "utf8");
-  const from = doc.indexOf(begin);
-  const to = doc.indexOf(end);
-  if (from < 0 || to < from) throw new Error(`docs/web.md has no "${begin}" … "${end}"`);
-  fs.writeFileSync(file, doc.slice(0, from + begin.length) + "\n" + text + "\n" + doc.slice(to));
-  console.log("docs/web.md: figures written");
-}
-
 const downloaded = downloads();
 console.log();
 const table = pageStartTable(await pageStart());
@@ -367,5 +294,6 @@ const desktopRow = desktopStart();
 console.log();
 const tapping = await framesWhileTapping();
 if (writeDocs) {
-  writeFigures([table, "", "| | |", "|---|---|", downloaded, desktopRow, tapping].join("\n"));
+  writeBetween("web.md", "<!-- figures: node bench/web-page.mjs --docs -->", "<!-- end of figures -->",
+               [table, "", "| | |", "|---|---|", downloaded, desktopRow, tapping].join("\n"));
 }

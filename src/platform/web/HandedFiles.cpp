@@ -13,7 +13,9 @@ int HandedFiles::HandleOf(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     int handle = kUnreadable;
-    if (!in.bad() && !bytes.empty()) {
+    // An empty file is handed over too: it stands in for a picture of the package that comes
+    // after the first screen, which the page fetches and answers for.
+    if (in.is_open() && !in.bad()) {
         handle = m_hand(reinterpret_cast<const unsigned char*>(bytes.data()),
                         static_cast<int>(bytes.size()), name.c_str());
     } else {

@@ -8,7 +8,9 @@ namespace web {
 
 // Files of the data package handed to the page once each. The page keeps what it makes of a
 // file (a picture to decode, a sound to decode) under a handle, and the backend asks it by
-// that handle from then on, so no file is read or copied to the page twice.
+// that handle from then on, so no file is read or copied to the page twice. A file of the
+// package that comes later is handed over as its stand-in (an empty picture, a sound's first
+// frame): the page takes the file itself from that package (site/tapdash-loading.js).
 class HandedFiles {
 public:
     // Gives the page a file's bytes; answers the page's handle for them.

@@ -9,10 +9,13 @@
 "use strict";
 
 class TapdashCanvas {
-  constructor(canvas, text) {
+  // `later`: the TapdashLater of the package that comes after the first screen (none: every
+  // picture comes with its bytes).
+  constructor(canvas, text, later) {
     this.canvas = canvas;
     this.context = canvas.getContext("2d", { alpha: false });
     this.text = text;
+    this.later = later || null;
     this.pictures = [];
     this.waiting = [];
     this.decoding = null;
@@ -36,7 +39,18 @@ class TapdashCanvas {
   }
 
   decode(picture) {
-    if (picture.image) return;
+    if (picture.image || picture.fetching) return;
+    // No bytes: the picture comes in the later package, asked for now if it is not on its way.
+    if (picture.bytes.length === 0 && this.later && !picture.fetched) {
+      picture.fetching = true;
+      this.later.bytesOf(picture.file, picture.bytes).then((bytes) => {
+        picture.fetching = false;
+        picture.fetched = true;
+        picture.bytes = bytes;
+        this.decode(picture);
+      });
+      return;
+    }
     const type = picture.svg ? "image/svg+xml" : "image/png";
     const url = URL.createObjectURL(new Blob([picture.bytes], { type }));
     picture.bytes = null;

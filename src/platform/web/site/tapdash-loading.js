@@ -108,3 +108,84 @@ class TapdashLoading {
 
 // The share of the bar the downloads fill; the rest is the game starting.
 TapdashLoading.DOWNLOADS = 0.9;
+
+// The page's loading screen and its downloads, begun as soon as this script runs, which is
+// the first of the page's scripts to run: the wasm compiles (it needs nothing of the game's
+// script to do that) and the data package and the font come in while the other scripts
+// arrive and run. The game's script takes what was begun here (take()).
+TapdashLoading.begin = function () {
+  const sizes = document.querySelector('meta[name="tapdash-bytes"]');
+  const loading = new TapdashLoading(document.getElementById("loading"),
+                                     TapdashLoading.sizesOf(sizes && sizes.content));
+  loading.begun = new Map();
+  const begin = (url, promise) => {
+    // Whoever takes it handles a failure; until then it is not an uncaught one.
+    promise.catch(() => {});
+    loading.begun.set(url, promise);
+  };
+  const wasm = loading.fetch("tapdash.wasm", "application/wasm");
+  begin("tapdash.wasm", typeof WebAssembly.compileStreaming === "function"
+    ? WebAssembly.compileStreaming(wasm)
+    : wasm.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+  begin("tapdash.data", loading.fetch("tapdash.data", "application/octet-stream"));
+  begin("fonts/tapdash-cjk.woff2", loading.bytes("fonts/tapdash-cjk.woff2"));
+  return loading;
+};
+
+// What begin() began for `url`, handed over once: the compiled wasm's module, the data
+// package's counted response, the font's bytes. Anything else (or asked again) is fetched now.
+TapdashLoading.prototype.take = function (url, otherwise) {
+  const begun = this.begun && this.begun.get(url);
+  if (!begun) return otherwise();
+  this.begun.delete(url);
+  return begun;
+};
+
+TapdashLoading.page = document.getElementById("loading") ? TapdashLoading.begin() : null;
+
+// TapdashLater: the files the first screen does not need (the other screens' pictures and the
+// sounds), in one package of their own, fetched once: after the first complete frame, or as
+// soon as the game wants one of them, whichever comes first. Until it is here the game has
+// their stand-ins from the first package; the page answers for a picture or a sound of it once
+// its bytes are here. The package: four bytes (little-endian) giving the length of a JSON
+// index {"files": [{"name", "start", "end"}]}, the index, then the files (offsets from there).
+class TapdashLater {
+  constructor(url) {
+    this.url = url;
+    this.arriving = null;
+  }
+
+  // Resolves to a Map of every file of the package by its name in the game (/assets/...), each
+  // an ArrayBuffer of its own. A package that cannot be fetched costs one line, and its files
+  // are then left out.
+  files() {
+    if (this.arriving) return this.arriving;
+    this.arriving = fetch(this.url).then((response) => {
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      return response.arrayBuffer();
+    }).then(TapdashLater.unpack).catch((error) => {
+      console.warn(`tapdash: ${this.url} cannot be loaded (${error && error.message || error}); ` +
+                   "the game goes on without its pictures and sounds");
+      return new Map();
+    });
+    return this.arriving;
+  }
+
+  // The bytes of `file` (a Uint8Array of its own: decoding a sound takes its buffer away),
+  // from the package when it holds the file, else `standIn`, the bytes the game handed over.
+  bytesOf(file, standIn) {
+    return this.files().then((files) => (files.has(file) ? new Uint8Array(files.get(file).slice(0)) : standIn));
+  }
+
+  static unpack(buffer) {
+    const length = new DataView(buffer).getUint32(0, true);
+    const index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+    const base = 4 + length;
+    const files = new Map();
+    for (const file of index.files) {
+      if (base + file.end > buffer.byteLength) throw new Error(`${file.name} is cut short`);
+      files.set(file.name, buffer.slice(base + file.start, base + file.end));
+    }
+    return files;
+  }
+}

@@ -104,14 +104,16 @@
   // Landscape: a short line beside the game (index.html shows it only then, on a phone).
   document.getElementById("turn").textContent = "竖着拿手机，画面更大";
 
-  // The downloads the head has asked for already, each counted by the loading bar as it comes.
-  // The font starts now, beside the game's own download.
-  const sizes = document.querySelector('meta[name="tapdash-bytes"]');
-  const loading = new TapdashLoading(document.getElementById("loading"),
-                                     TapdashLoading.sizesOf(sizes && sizes.content));
-  const text = new TapdashText(loading.bytes("fonts/tapdash-cjk.woff2"));
-  const video = new TapdashCanvas(canvas, text);
-  const sound = TapdashSound.create();
+  // The downloads the head has asked for, each counted by the loading bar as it comes, begun
+  // by tapdash-loading.js before this script ran.
+  const loading = TapdashLoading.page;
+  const font = "fonts/tapdash-cjk.woff2";
+  const text = new TapdashText(loading.take(font, () => loading.bytes(font)));
+  // The other screens' pictures and the sounds come after the first screen, in a package of
+  // their own.
+  const later = new TapdashLater("tapdash-later.data");
+  const video = new TapdashCanvas(canvas, text, later);
+  const sound = TapdashSound.create(later);
 
   const tapdash = {
     // True once the game has played its first frame.
@@ -159,6 +161,7 @@
   function startWhenPlaying() {
     if (started || !module || tabs.tab !== "playing") return;
     started = true;
+    performance.mark("tapdash-main");
     module.callMain([]);
     if (tapdash.storage === null) tapdash.storage = "local";
   }
@@ -350,13 +353,15 @@
     noInitialRun: true,
     tapdashVideo: video,
     tapdashSound: sound,
-    // The wasm compiles while it downloads, its bytes counted on the way.
+    // The wasm compiled while it downloaded (tapdash-loading.js began it), its bytes counted on
+    // the way; here it only meets the game's imports.
     instantiateWasm: function (imports, receive) {
-      const response = loading.fetch("tapdash.wasm", "application/wasm");
-      const instantiated = typeof WebAssembly.instantiateStreaming === "function"
-        ? WebAssembly.instantiateStreaming(response, imports)
-        : response.then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.instantiate(bytes, imports));
-      instantiated.then((result) => receive(result.instance, result.module), cannotLoad);
+      loading.take("tapdash.wasm", () => WebAssembly.compileStreaming(loading.fetch("tapdash.wasm", "application/wasm")))
+        .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => {
+          performance.mark("tapdash-wasm");
+          receive(instance, compiled);
+        }))
+        .catch(cannotLoad);
       return {};
     },
     // The data package's loader asks for the package at once and wants it whole when the game
@@ -365,7 +370,7 @@
     getPreloadedPackage: function (name, size) {
       const buffer = new ArrayBuffer(size);
       const into = new Uint8Array(buffer);
-      game.dataArrived = loading.fetch(name, "application/octet-stream").then((response) => {
+      game.dataArrived = loading.take(name, () => loading.fetch(name, "application/octet-stream")).then((response) => {
         if (!response.body) return response.arrayBuffer().then((bytes) => into.set(new Uint8Array(bytes)));
         const reader = response.body.getReader();
         let at = 0;
@@ -386,6 +391,7 @@
     preInit: function () {
       game.addRunDependency("tapdash-data");
       game.dataArrived.then(() => {
+        performance.mark("tapdash-data");
         loading.starting();
         game.removeRunDependency("tapdash-data");
       }, cannotLoad);
@@ -404,6 +410,7 @@
       performance.mark("tapdash-first-complete-frame");
       tapdash.drawn = true;
       loading.handOver();
+      later.files();
       nameIcons();
       keepOffline();
     },

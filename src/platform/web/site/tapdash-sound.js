@@ -13,13 +13,16 @@ class TapdashSound {
   // Null when the browser has no Web Audio. The audio context itself is made at the player's
   // first gesture (unlock()): made at load it costs the page's start time, and browsers keep
   // it silent until then anyway.
-  static create() {
+  // `later`: the TapdashLater of the package the sounds come in after the first screen (the
+  // game hands over their stand-ins); none: every sound comes with its bytes.
+  static create(later) {
     const Context = window.AudioContext || window.webkitAudioContext;
-    return Context ? new TapdashSound(Context) : null;
+    return Context ? new TapdashSound(Context, later) : null;
   }
 
-  constructor(Context) {
+  constructor(Context, later) {
     this.Context = Context;
+    this.later = later || null;
     this.context = null;
     this.sounds = [];
     this.channels = [];
@@ -96,8 +99,13 @@ class TapdashSound {
                    "the game goes on without it");
     };
     // Older Safari knows only the callbacks; the others also answer with a promise.
-    const promise = this.context.decodeAudioData(bytes.buffer, decoded, failed);
-    if (promise && promise.catch) promise.catch(failed);
+    const decodeNow = (whole) => {
+      const promise = this.context.decodeAudioData(whole.buffer, decoded, failed);
+      if (promise && promise.catch) promise.catch(failed);
+    };
+    // The sound plays once its bytes are here: a channel asked to play it waits till then.
+    if (this.later) this.later.bytesOf(sound.file, bytes).then(decodeNow);
+    else decodeNow(bytes);
   }
 
   // False when the sound cannot be played at all.
