@@ -29,7 +29,12 @@ class TapdashLoading {
 
   // Fetches `url`, counting its bytes as they arrive. Resolves to a Response that can be read
   // only once (a stream), as fetch's own; rejects on a network failure or an error status.
-  fetch(url, type) {
+  //
+  // With `keep`, the answer is fetch's own when it has that type and its bytes are counted
+  // from a copy: a browser keeps what it compiled of a wasm for the next visit only when it
+  // compiled fetch's own answer (by its address), so a returning player's game starts on the
+  // compiled code instead of compiling it again.
+  fetch(url, type, { keep = false } = {}) {
     const part = { loaded: 0, total: this.sizes[url] || 0 };
     this.parts.push(part);
     return fetch(url).then((response) => {
@@ -37,6 +42,18 @@ class TapdashLoading {
       const length = Number(response.headers.get("Content-Length"));
       // A compressed answer's length is not what the page reads.
       if (!part.total && length > 0 && !response.headers.get("Content-Encoding")) part.total = length;
+      const typed = (response.headers.get("Content-Type") || "").split(";")[0].trim() === type;
+      if (keep && typed && response.body) {
+        const reader = response.clone().body.getReader();
+        const next = () => reader.read().then(({ done, value }) => {
+          if (done) return undefined;
+          this.count(part, value.byteLength);
+          return next();
+        });
+        // A failed download is the answer's own to report.
+        next().catch(() => {});
+        return response;
+      }
       if (!response.body || typeof TransformStream !== "function") {
         return response.arrayBuffer().then((bytes) => {
           this.count(part, bytes.byteLength);
@@ -62,6 +79,17 @@ class TapdashLoading {
     part.loaded += bytes;
     // A part whose size nobody told grows as it comes.
     if (part.total < part.loaded) part.total = part.loaded;
+    // The bar moves once a frame, however many chunks came in it: the chunks come while the
+    // wasm compiles and the scripts run, which must not wait on the bar.
+    if (this.moving) return;
+    this.moving = true;
+    requestAnimationFrame(() => {
+      this.moving = false;
+      this.showDownloads();
+    });
+  }
+
+  showDownloads() {
     let loaded = 0;
     let total = 0;
     for (const each of this.parts) {
@@ -123,7 +151,7 @@ TapdashLoading.begin = function () {
     promise.catch(() => {});
     loading.begun.set(url, promise);
   };
-  const wasm = loading.fetch("tapdash.wasm", "application/wasm");
+  const wasm = loading.fetch("tapdash.wasm", "application/wasm", { keep: true });
   begin("tapdash.wasm", typeof WebAssembly.compileStreaming === "function"
     ? WebAssembly.compileStreaming(wasm)
     : wasm.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
