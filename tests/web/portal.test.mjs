@@ -18,10 +18,18 @@ const TAP = "UICanvas/Panel-Main/BG/Empty-Character/Button-ClickAddSpeed";
 const START = "UICanvas/Panel-Start/BG/Button-StartGame";
 
 // Put first in every page the game's servers send: what the page's own listeners hear of its
-// uncaught errors. A sandboxed frame's errors reach no driver's event everywhere, so the test
-// asks the frame.
+// uncaught errors, and its console's warnings and errors. A sandboxed frame's reach no
+// driver's events everywhere, so the test asks the frame.
 const LISTENER = () => `(function () {
   window.__uncaught = [];
+  window.__warned = [];
+  ["warn", "error"].forEach(function (type) {
+    var original = console[type];
+    console[type] = function () {
+      __warned.push(Array.prototype.map.call(arguments, String).join(" "));
+      return original.apply(console, arguments);
+    };
+  });
   addEventListener("error", function (event) {
     __uncaught.push(String(event.error && event.error.message || event.message));
   });
@@ -110,6 +118,10 @@ test("in a sandboxed frame whose host sends CORS headers the game plays, its pro
   const { page, frame } = await openPortal(withCors);
   assert.equal(await frame.evaluate(() => window.origin), "null", "the frame's origin is opaque");
   await playsInMemory(page, frame, await page.boxOf("#portal"));
+  // Quietly: no tab lock or offline copy asked for in vain; one line for the progress.
+  const warned = await frame.evaluate(() => window.__warned);
+  assert.deepEqual(warned.filter((line) => /tabs cannot agree|offline copy/.test(line)), [], JSON.stringify(warned));
+  assert.equal(warned.filter((line) => /progress/.test(line)).length, 1, JSON.stringify(warned));
   assert.deepEqual(await uncaught(frame), []);
   assert.deepEqual(await pageErrors(page), []);
 });

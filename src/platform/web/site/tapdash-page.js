@@ -11,6 +11,10 @@
   const SCREEN_COLUMNS = 9;
   const SCREEN_ROWS = 16;
   const canvas = document.getElementById("game");
+  // A page whose origin is nobody's: a frame sandboxed without allow-same-origin. Everything
+  // it fetches is a cross-origin request, which its server must allow (CORS); it has no
+  // storage, no service worker and no tab lock of its own.
+  const opaque = window.origin === "null";
 
   // The largest 9:16 rectangle that fits the window, centred, with black around it. Its size
   // is chosen in device pixels, so the drawing buffer is exactly 9:16 and one buffer pixel is
@@ -212,7 +216,10 @@
     canvas.style.visibility = shown ? "hidden" : "";
   }
 
-  if (askedToPlayHere()) tabs.playHere(); else tabs.claim();
+  // A page without an origin shares its progress with no other tab: it plays at once.
+  if (opaque) tabs.alone();
+  else if (askedToPlayHere()) tabs.playHere();
+  else tabs.claim();
 
   // A screen of the page's own over the game: one line and one button.
   function pageScreen(id, line, label) {
@@ -301,8 +308,9 @@
   // plays with no network. It is registered once the first screen is shown: filling its cache
   // downloads the site again, which must not slow the first visit down. A frame that may not
   // register one (a sandboxed portal: there even looking at navigator.serviceWorker throws)
-  // still plays.
+  // still plays; a page without an origin does not even try.
   function keepOffline() {
+    if (opaque) return;
     const noCopy = function (error) {
       console.warn("tapdash: no offline copy (" + (error && error.message) + "); the game needs the network");
     };
@@ -324,10 +332,6 @@
     touch.href = "icons/icon-192.png";
     document.head.append(touch);
   }
-
-  // A page whose origin is nobody's: a frame sandboxed without allow-same-origin. Everything
-  // it fetches is a cross-origin request, which its server must allow (CORS).
-  const opaque = window.origin === "null";
 
   // The game cannot start: the page says so (never a blank screen), window.tapdash says why,
   // and so does a message to the page that frames this one.

@@ -62,6 +62,9 @@ class TapdashTabs {
     }
   }
 
+  // Plays without asking: no other tab can share what this one keeps.
+  alone() { this.play(); }
+
   // The player wants to play in this tab: the playing tab stands down first.
   playHere() {
     if (this.tab === "playing") return;
