@@ -94,6 +94,7 @@ TEST_F(LocalStoragePreferenceStoreTest, AValueThatIsNotAWholeNumberSetsTheProgre
 
 TEST_F(LocalStoragePreferenceStoreTest, FullStorageCostsOneLineAndTheProgressStaysInMemory) {
     install_storage("full");
+    store_raw("another.game", "what fills the storage");
     LocalStoragePreferenceStore store;
     store.SetInt("Coin_Dynamic", 1000);
     store.Flush();
@@ -105,10 +106,11 @@ TEST_F(LocalStoragePreferenceStoreTest, FullStorageCostsOneLineAndTheProgressSta
     EXPECT_EQ(store.GetInt("Coin_Dynamic", 0), 2000);
 }
 
-// Refused on reading (a sandboxed frame) or on the first write (site data blocked): one line,
-// the page told once and no banner, no write tried again, the progress in memory.
+// Refused on reading (a sandboxed frame), on the first write (site data blocked) or for want
+// of room in an empty storage (a quota of 0): one line, the page told once and no banner, no
+// write tried again, the progress in memory.
 TEST_F(LocalStoragePreferenceStoreTest, RefusedStorageCostsOneLineAndTheGameGoesOnInMemory) {
-    for (const char* mode : {"refused", "write-refused"}) {
+    for (const char* mode : {"refused", "write-refused", "full"}) {
         SCOPED_TRACE(mode);
         problems.clear();
         install_storage(mode);
@@ -122,7 +124,7 @@ TEST_F(LocalStoragePreferenceStoreTest, RefusedStorageCostsOneLineAndTheGameGoes
         EXPECT_EQ(store.GetInt("Coin_Dynamic", 0), 2000);
         EXPECT_LE(set_item_calls(), 1) << "asked no more once refused";
         ASSERT_EQ(problems.size(), 1u);
-        EXPECT_NE(problems[0].find("SecurityError"), std::string::npos) << problems[0];
+        EXPECT_NE(problems[0].find("Error"), std::string::npos) << problems[0];
         EXPECT_EQ(page_told_refused(), 1);
         EXPECT_EQ(page_told_banner(), 0) << "a note once, not the failed-save banner";
         EXPECT_TRUE(store.Status().failing);
@@ -132,6 +134,7 @@ TEST_F(LocalStoragePreferenceStoreTest, RefusedStorageCostsOneLineAndTheGameGoes
 // Full storage is a failure of the moment: the banner, and no note of refusal.
 TEST_F(LocalStoragePreferenceStoreTest, FullStorageShowsTheBannerAndIsNotARefusal) {
     install_storage("full");
+    store_raw("another.game", "what fills the storage");
     listen_as_page();
     LocalStoragePreferenceStore store;
     store.SetInt("Coin_Dynamic", 1000);

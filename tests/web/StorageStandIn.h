@@ -6,7 +6,7 @@
 #include <emscripten.h>
 
 // A Map behind the Storage calls the game uses. MODE: "ok", "full" (setItem throws
-// QuotaExceededError), "refused" (reading localStorage itself throws SecurityError, as in
+// QuotaExceededError: full once something is stored, a quota of 0 while it is empty), "refused" (reading localStorage itself throws SecurityError, as in
 // a sandboxed frame or with site data blocked) or "write-refused" (it reads, and setItem
 // throws SecurityError, as a browser set to keep no site data may). Every setItem is counted.
 EM_JS(void, install_storage, (const char* mode), {
@@ -27,6 +27,7 @@ EM_JS(void, install_storage, (const char* mode), {
             items.set(key, String(value));
         },
         removeItem: function (key) { items.delete(key); },
+        get length() { return items.size; },
         rawSet: function (key, value) { items.set(key, value); },
         keys: function () { return Array.from(items.keys()); },
     };

@@ -157,6 +157,11 @@ const REFUSALS = [
       throw new DOMException("The page may not store data", "SecurityError");
     };
   }],
+  ["a quota of 0: an empty storage with no room", () => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("The quota has been exceeded.", "QuotaExceededError");
+    };
+  }],
 ];
 
 for (const [refusal, refuse] of REFUSALS) {

@@ -128,6 +128,8 @@ test("a full storage shows the banner while saves fail; the next save that succe
     };
   });
   await openGame(page, site.url);
+  // What fills a storage: another page's data (an empty storage that refuses is a quota of 0).
+  await page.evaluate(() => localStorage.setItem("another.game", "its progress"));
   await startPlaying(page);
   assert.equal(await banner(page), null, "nothing to tell while saves succeed");
   await page.evaluate(() => { window.storageFull = true; });

@@ -12,6 +12,7 @@
 namespace {
 
 // Each storage call answers with a string made by malloc: its first letter says what follows.
+// The operations: get, set, remove (of KEY) and count (how many keys the storage holds).
 //   'v' the stored value   'n' nothing stored   'o' done   'e' the browser's error
 // Storage itself may be missing or throw on access, so every call looks it up inside try.
 // clang-format off
@@ -29,6 +30,7 @@ EM_JS(char*, tapdash_storage_call, (const char* operation, const char* key, cons
             }
             case "set": storage.setItem(name, UTF8ToString(value)); answer = "o"; break;
             case "remove": storage.removeItem(name); answer = "o"; break;
+            case "count": answer = "v" + storage.length; break;
         }
     } catch (error) {
         answer = "e" + (error && error.name ? error.name + ": " + error.message : String(error));
@@ -60,16 +62,20 @@ struct StorageAnswer {
     std::string text;
 };
 
-// The browser refuses this page storage as such (not for want of space): asking again at the
-// next save would be refused again.
-bool Refusal(const std::string& error) {
-    return error.rfind("SecurityError", 0) == 0;
-}
-
 StorageAnswer Call(const char* operation, const std::string& key, const std::string& value = {}) {
     std::unique_ptr<char, decltype(&std::free)> answer(
         tapdash_storage_call(operation, key.c_str(), value.c_str()), &std::free);
     return {answer.get()[0], answer.get() + 1};
+}
+
+// The browser refuses this page storage as such, not for want of space: SecurityError, or no
+// room in a storage that holds nothing at all (a quota of 0). Asking again at the next save
+// would be refused again.
+bool Refusal(const std::string& error) {
+    if (error.rfind("SecurityError", 0) == 0) return true;
+    if (error.rfind("QuotaExceededError", 0) != 0) return false;
+    const StorageAnswer count = Call("count", "");
+    return count.kind == 'v' && count.text == "0";
 }
 
 }  // namespace
