@@ -145,6 +145,27 @@ test("in a sandboxed frame whose host sends no CORS headers the page says the ga
   assert.deepEqual(await pageErrors(page), []);
 });
 
+test("a site whose wasm is missing says on its page that the game cannot load, and why", async () => {
+  // The site as a host that lost a file would serve it.
+  const broken = fs.mkdtempSync(path.join(os.tmpdir(), "tapdash-broken-"));
+  try {
+    fs.cpSync(process.env.TAPDASH_SITE, broken, { recursive: true });
+    for (const file of fs.readdirSync(broken)) if (file.endsWith(".wasm")) fs.rmSync(path.join(broken, file));
+    const server = await site.serve(broken, { inject: LISTENER });
+    const page = await openPage(await site.newPlayer());
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.tapdash && window.tapdash.failed, { timeout: 20000 });
+    const shown = await page.evaluate(() => ({
+      text: document.querySelector("#loading .problem").textContent, reason: window.tapdash.reason,
+    }));
+    assert.equal(shown.text, "游戏无法加载，请检查网络后刷新页面");
+    assert.match(shown.reason, /404/);
+    assert.deepEqual(await uncaught(page), []);
+  } finally {
+    fs.rmSync(broken, { recursive: true, force: true });
+  }
+});
+
 // The game's own page, storage refused as a browser's setting or a private window refuses it.
 const REFUSALS = [
   ["touching localStorage throws", () => {
