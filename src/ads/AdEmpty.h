@@ -23,6 +23,8 @@ public:
     AdEmpty();
     void Awake() override;
     void Start() override;
+    // It answers calls and messages; it changes nothing by itself.
+    double NextChangeIn(float) const override { return engine::kNever; }
 
     // Advertisement operations; each _Static twin skips the store rules.
     void ADShowKaiPing();

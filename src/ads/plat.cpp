@@ -7,6 +7,10 @@ void plat::Start() {
     m_gameObject = gameObject().SelfRef();
 }
 
+double plat::NextChangeIn(float) const {
+    return AdEmpty::Plateform() != AdEmpty::platformName::OPPO ? 0 : engine::kNever;
+}
+
 void plat::Update() {
     if (!m_gameObject) {
         engine::Log::Write("获取不到游戏对象");

@@ -1,5 +1,6 @@
 #include "app/SimState.h"
 
+#include <cmath>
 #include <string>
 
 #include "ads/AdEmpty.h"
@@ -142,6 +143,11 @@ json BuildState(const engine::Button* focused) {
     state["frame"] = engine::Time::FrameCount();
     state["timeScale"] = FloatJson(engine::Time::TimeScale());
     state["paused"] = game ? json(game->IsPause()) : json(nullptr);
+    // Seconds until the game can change by itself (a device's loop sleeps that long on a still
+    // screen); null: nothing changes until the player or a message does something.
+    const double nextChange = engine::Engine::Current().NextChangeIn();
+    state["nextChange"] =
+        std::isinf(nextChange) ? json(nullptr) : FloatJson(static_cast<float>(nextChange));
     // Which of the game manager's seven fields are filled, in the order Init fills them.
     json managers = json::array();
     if (game) {

@@ -1,5 +1,11 @@
 #include "character/AutosavePolicy.h"
 
+double AutosavePolicy::SecondsToWrite(double now) const {
+    if (!m_unsavedSince) return 0;
+    const double left = *m_unsavedSince + kTapSeconds - now;
+    return left > 0 ? left : 0;
+}
+
 bool AutosavePolicy::Frame(double now, bool unsaved, bool important) {
     // A change first seen in this frame came during it: its ten seconds start where the
     // frame did, so one long frame counts whole.

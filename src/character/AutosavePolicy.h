@@ -15,6 +15,9 @@ public:
     // what was last written; `important`: the change of this frame is more than the coins of
     // taps. True when the progress is to be written now (it then counts as written).
     bool Frame(double now, bool unsaved, bool important);
+    // Seconds from `now` until coins of taps not yet written are due (0: they are, or the
+    // next frame starts counting them).
+    double SecondsToWrite(double now) const;
 
 private:
     // Since when the first change not yet written is there; none while nothing is.

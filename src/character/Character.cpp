@@ -168,6 +168,21 @@ void Character::Update() {
     data.SetStamina_Dynamic(data.Stamina_Dynamic() + dt * data.Recover_Value());
 }
 
+double Character::NextChangeIn() const {
+    if (!m_isAlive || !CharacterData) return engine::kNever;
+    const ::CharacterData& data = *CharacterData;
+    const SpeedStep step = data.SpeedStep_Dynamic();
+    if (step == SpeedStep::SMART || step == SpeedStep::MID || step == SpeedStep::BIG) return 0;
+    if (step == SpeedStep::FIRE && IsFire) return 0;
+    // Idle: the speed and the boost fall to their floors and the stamina fills up, and there
+    // they stay.
+    const bool settled =
+        data.Speed_Dynamic() <= 0 &&
+        data.SprintProgress_Dynamic() <= data.ConfigData().SprintProgress_Init_Range()[0] &&
+        data.Stamina_Dynamic() >= data.Stamina_Value();
+    return settled ? engine::kNever : 0;
+}
+
 bool Character::IsHaveCar(int number) const {
     return CharacterData && CharacterData->IsHaveCar(number);
 }

@@ -20,6 +20,9 @@ public:
     void SetActive(bool active);
     void ClickToAddSpeed();
     void Update();
+    // 0 while Update changes the speed, the stamina or the boost every frame; kNever once an
+    // idle runner has slowed to a stop with the boost empty and the stamina full.
+    double NextChangeIn() const;
     void ToIDLE();
     void RefreshDynamicData();
     void StartRun() { SetActive(true); }

@@ -78,6 +78,15 @@ void CharacterManager::Update() {
     if (IsRunning()) CurRunObject->Update();
 }
 
+double CharacterManager::NextChangeIn() const {
+    // A run counts down its time and distance every frame.
+    if (IsRunning()) return 0;
+    if (!CharacterPlayer || !CharacterPlayer->IsAlive()) return engine::kNever;
+    const ::SceneType scene = SceneMgr::Instance()->SceneType;
+    if (scene != ::SceneType::MAIN && scene != ::SceneType::RUN) return engine::kNever;
+    return CharacterPlayer->NextChangeIn();
+}
+
 void CharacterManager::ShowCharacterPlayer() {
     if (CharacterPlayer) CharacterPlayer->SetActive(true);
 }

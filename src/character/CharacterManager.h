@@ -23,6 +23,7 @@ class CharacterManager : public ManagerBase<CharacterManager> {
 public:
     void Init() override;
     void Update() override;
+    double NextChangeIn() const override;
     void Clear() override {}
 
     void CreatePlayerCharacter();

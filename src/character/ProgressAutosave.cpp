@@ -28,6 +28,16 @@ void ProgressAutosave::CoinsChanged(int coins) {
     if (!data || data->LastCoinChange() != CoinChange::TAP) m_coinsWithoutTap = true;
 }
 
+double ProgressAutosave::NextChangeIn(float) const {
+    CharacterData* data = Data();
+    if (!data) return engine::kNever;
+    if (!m_coinEvent.Connected() || m_coinsWithoutTap) return 0;
+    const CharacterData::Unsaved unsaved = data->UnsavedValues(m_loaded);
+    if (!unsaved.Any()) return engine::kNever;
+    if (unsaved.others) return 0;
+    return m_policy.SecondsToWrite(engine::Time::WallTime());
+}
+
 void ProgressAutosave::Update() {
     CharacterData* data = Data();
     if (!data) return;

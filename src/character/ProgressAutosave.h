@@ -19,6 +19,8 @@ class ProgressAutosave final : public engine::Behaviour {
 public:
     void Awake() override;
     void Update() override;
+    // Coins earned by taps are written when their ten seconds are up; anything else at once.
+    double NextChangeIn(float timeScale) const override;
 
 private:
     CharacterData* Data() const;

@@ -18,6 +18,7 @@ class EventManager : public ManagerBase<EventManager> {
 public:
     void Init() override {}
     void Update() override {}
+    double NextChangeIn() const override { return engine::kNever; }
     void Clear() override {}
 
     template <class... Args>

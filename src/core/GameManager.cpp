@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include <algorithm>
+
 #include "core/GameError.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -76,6 +78,17 @@ void GameManager::Each(const ManagerKind (&order)[N], void (ManagerLifecycle::*c
 void GameManager::Update() {
     if (isPause) return;
     Each(kUpdateOrder, &ManagerLifecycle::Update);
+}
+
+double GameManager::NextChangeIn(float) const {
+    if (isPause) return engine::kNever;
+    double soonest = engine::kNever;
+    for (ManagerKind kind : kUpdateOrder) {
+        if (const ManagerLifecycle* manager = m_lifecycles[static_cast<std::size_t>(kind)]) {
+            soonest = std::min(soonest, manager->NextChangeIn());
+        }
+    }
+    return soonest;
 }
 
 void GameManager::Clear() {

@@ -44,6 +44,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // What the managers' Update can change, while the game is not paused.
+    double NextChangeIn(float timeScale) const override;
     // The operating system may end the application at any moment once it is in the
     // background, and a desktop window can simply be closed: save then, as the exit does.
     void OnApplicationPause(bool paused) override;

@@ -6,4 +6,5 @@
 class GameStart : public engine::Behaviour {
 public:
     void Awake() override;
+    double NextChangeIn(float) const override { return engine::kNever; }
 };

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/ManagerLifecycle.h"
+#include "engine/Component.h"
 
 // The base of the seven managers. A manager is made by the one owner of a game (game/Game),
 // in the game's fixed order, and lives until that owner goes; Instance is a view of it, null
@@ -31,6 +32,7 @@ public:
 
     void Init() override = 0;
     void Update() override = 0;
+    double NextChangeIn() const override = 0;
     void Clear() override = 0;
 
 protected:

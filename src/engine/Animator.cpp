@@ -55,4 +55,10 @@ void Animator::Advance(float deltaTime, float) {
     if (after != before) ShowFrame(gameObject(), state->sequence.frames[after]);
 }
 
+double Animator::NextChangeIn(float timeScale) const {
+    const State* state = CurrentState();
+    if (!state || !(timeScale > 0)) return kNever;
+    return state->sequence.ToNextFrame(m_stateTime) / timeScale;
+}
+
 }  // namespace engine

@@ -29,6 +29,7 @@ public:
     std::string CurrentStateName() const;
 
     void Advance(float deltaTime, float unscaledDeltaTime) override;
+    double NextChangeIn(float timeScale) const override;
 
 private:
     void ChooseState();

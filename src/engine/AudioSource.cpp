@@ -37,4 +37,9 @@ void AudioSource::Advance(float, float unscaledDeltaTime) {
     }
 }
 
+double AudioSource::NextChangeIn(float) const {
+    if (!m_playing || !clip || loop || clip->Length() <= 0) return kNever;
+    return std::max(0.0, static_cast<double>(clip->Length()) - m_position);
+}
+
 }  // namespace engine

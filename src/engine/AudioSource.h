@@ -44,6 +44,8 @@ public:
     }
 
     void Advance(float deltaTime, float unscaledDeltaTime) override;
+    // A sound that does not loop stops playing at its end; one that loops plays on.
+    double NextChangeIn(float timeScale) const override;
 
     std::shared_ptr<AudioClip> clip;
     bool loop = false;

@@ -23,6 +23,9 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     // The operating system is ending the application (window closed, process told to end).
     virtual void OnApplicationQuit() {}
+    // Its Update may change anything in any frame; a behaviour that knows when it changes
+    // something (or that it never does by itself) says so, and a still screen can then sleep.
+    double NextChangeIn(float /*timeScale*/) const override { return 0; }
 
     // Hands a routine to this behaviour's object; the engine resumes it once per frame, from
     // the next frame on, while the object is active, and drops it with the object.

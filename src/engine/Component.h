@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <string>
 
 #include "engine/Ref.h"
@@ -7,6 +8,9 @@
 namespace engine {
 
 class GameObject;
+
+// The answer of something that changes nothing by itself, however long it is left alone.
+inline constexpr double kNever = std::numeric_limits<double>::infinity();
 
 // Anything attached to a scene object. Engine components (widgets, animators, audio sources)
 // are plain state that the platform reads; behaviours add the game's lifecycle calls.
@@ -20,6 +24,11 @@ public:
     // The engine's per-frame bookkeeping for components that animate or play by themselves
     // (animators, simple animations, audio sources). Runs after the behaviours' Update.
     virtual void Advance(float /*deltaTime*/, float /*unscaledDeltaTime*/) {}
+    // Real (unscaled) seconds from the last frame until this component changes by itself what
+    // it shows or holds (an animation's next picture, the end of a sound), kNever when only
+    // someone else changes it. A device's loop sleeps while nothing can change, so an answer
+    // that comes too late shows as a stall: when unsure, 0 (the next frame may change it).
+    virtual double NextChangeIn(float /*timeScale*/) const { return kNever; }
 
 protected:
     Component() = default;

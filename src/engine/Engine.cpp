@@ -78,6 +78,28 @@ void Engine::Step(float seconds) {
     m_world.FlushDestroyed();
 }
 
+double Engine::NextChangeIn() const {
+    // Messages to deliver, routines to resume (they only wait for the next frame) and scenes
+    // to switch change the game in the very next step.
+    if (Android::Messages().Pending() > 0 || !m_routines.empty() || m_scenes.Busy()) return 0;
+    double soonest = kNever;
+    m_world.ForEach(
+        [this, &soonest](GameObject& object) {
+            for (const auto& component : object.Components()) {
+                if (soonest <= 0) return;
+                // A behaviour not yet started has its Start (and first Update) to come.
+                const auto* behaviour = dynamic_cast<const Behaviour*>(component.get());
+                if (behaviour && !behaviour->m_started) {
+                    soonest = 0;
+                    return;
+                }
+                soonest = std::min(soonest, component->NextChangeIn(timeScale));
+            }
+        },
+        true);
+    return soonest;
+}
+
 std::vector<Behaviour*> Engine::ActiveBehaviours() const {
     std::vector<Behaviour*> behaviours;
     m_world.ForEach(

@@ -57,6 +57,11 @@ public:
     // Opens the first scene. False (with one clear message) if it cannot be built.
     bool Boot(int firstScene = 0);
     void Step(float seconds);
+    // Real seconds from the last step until a step can change anything of the game (what it
+    // shows, holds or plays) without input or a message, as its components and behaviours
+    // answer (Component::NextChangeIn): 0 when the next step may, kNever when none will. A
+    // device's loop sleeps that long when its screen is still.
+    double NextChangeIn() const;
 
     World& GetWorld() { return m_world; }
     Resources& GetResources() { return m_resources; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Asset.h"
+#include "engine/Component.h"
 
 namespace engine {
 
@@ -26,6 +27,15 @@ struct FrameSequence {
         if (!(position < 9.0e15f)) return loop ? 0 : frames.size() - 1;
         auto index = static_cast<std::size_t>(position);
         return loop ? index % frames.size() : std::min(index, frames.size() - 1);
+    }
+
+    // Seconds from `seconds` until FrameAt shows another picture; kNever for one that stays.
+    double ToNextFrame(float seconds) const {
+        if (frames.size() < 2 || !(framesPerSecond > 0)) return kNever;
+        const double position = std::floor(static_cast<double>(seconds) * framesPerSecond);
+        if (!(position >= 0)) return 0;
+        if (!loop && position >= static_cast<double>(frames.size() - 1)) return kNever;
+        return (position + 1) / framesPerSecond - seconds;
     }
 };
 

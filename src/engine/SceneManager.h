@@ -30,6 +30,8 @@ public:
     bool LoadNow(int index, LoadSceneMode mode);
     // The per-frame bookkeeping: pending switches, then asynchronous loads.
     void Tick();
+    // A switch or a load is under way: the next frames' bookkeeping changes the scene.
+    bool Busy() const { return m_pending.has_value() || !m_loads.empty(); }
 
 private:
     struct PendingSwitch {

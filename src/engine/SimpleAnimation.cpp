@@ -1,5 +1,7 @@
 #include "engine/SimpleAnimation.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 
 namespace engine {
@@ -24,6 +26,18 @@ void SimpleAnimation::Advance(float deltaTime, float) {
     if (after != before) ShowFrame(gameObject(), sequence.frames[after]);
     const float length = static_cast<float>(sequence.frames.size()) / sequence.framesPerSecond;
     if (!sequence.loop && m_time >= length) m_playing = false;
+}
+
+double SimpleAnimation::NextChangeIn(float timeScale) const {
+    if (!m_playing || sequence.frames.empty() || !(timeScale > 0)) return kNever;
+    double next = sequence.ToNextFrame(m_time);
+    // One that does not loop stops playing at its end, which its owner may ask about.
+    if (!sequence.loop) {
+        const double length =
+            static_cast<double>(sequence.frames.size()) / sequence.framesPerSecond;
+        next = std::min(next, std::max(0.0, length - m_time));
+    }
+    return next / timeScale;
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@ public:
     bool IsPlaying() const { return m_playing; }
 
     void Advance(float deltaTime, float unscaledDeltaTime) override;
+    double NextChangeIn(float timeScale) const override;
 
     FrameSequence sequence;
 

@@ -1,5 +1,6 @@
 #include "frontend/AndroidStandIn.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -99,6 +100,16 @@ void AndroidStandIn::CloseCurrent() {
     const AdKind kind = m_fullScreen.front().kind;
     m_fullScreen.pop_front();
     if (kind == AdKind::Reward) Answer("fail: closed early");
+}
+
+double AndroidStandIn::NextChangeIn() const {
+    if (m_fullScreen.empty()) return engine::kNever;
+    const Overlay& front = m_fullScreen.front();
+    if (front.loading > 0) return front.loading;
+    if (front.kind != AdKind::Reward) return engine::kNever;
+    // The countdown shows whole seconds: the next one is shown when the time left falls to it.
+    const double left = front.secondsLeft;
+    return std::max(0.0, left - (std::ceil(left) - 1));
 }
 
 int AndroidStandIn::CountdownShown() const {

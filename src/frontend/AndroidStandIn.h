@@ -61,6 +61,9 @@ public:
     void CloseCurrent();
     // The whole seconds still shown on a rewarded advertisement's countdown (3, 2, 1).
     int CountdownShown() const;
+    // Real seconds until what it shows changes by itself: an interstitial's loading ends, a
+    // rewarded advertisement's countdown shows its next second (engine::kNever: nothing does).
+    double NextChangeIn() const;
     double RewardSeconds() const { return m_rewardSeconds; }
     // The line under a simulated advertisement's title, so nobody takes it for a real one.
     const std::string& Note() const { return m_note; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -53,6 +54,11 @@ public:
     // The screenshot this frame must be saved to, if the script asked for one.
     std::optional<std::filesystem::path> TakeScreenshot();
     bool Finished() const { return m_next >= m_lines.size() && m_waitFrames == 0 && !m_waitFor; }
+    // Frames to come in which the script surely does nothing: those of a wait but its last.
+    long QuietFrames() const { return !m_waitFor && m_waitFrames > 1 ? m_waitFrames - 1 : 0; }
+    // Frames the game stepped through without a frame of its own (the loop slept through a
+    // still screen) count as the frames they replace; at most QuietFrames.
+    void PassFrames(long frames) { m_waitFrames -= std::min(frames, QuietFrames()); }
     int Errors() const { return m_errors; }
 
 private:

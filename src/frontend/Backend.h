@@ -29,6 +29,9 @@ public:
     // Monotonic seconds from some start.
     virtual double Now() const = 0;
     virtual void Sleep(double seconds) = 0;
+    // Sleeps until the device has an event for PollEvents, or at most `seconds`. By default it
+    // sleeps the whole time (a device that cannot tell).
+    virtual void WaitForEvent(double seconds) { Sleep(seconds); }
 
     // Switches full screen on or off, where the device has a window to switch.
     virtual void ToggleFullScreen() {}

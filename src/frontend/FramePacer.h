@@ -19,8 +19,14 @@ public:
     bool Fixed() const { return m_fixedSeconds > 0; }
     // The clock's reading the first frame counts from.
     void Start(double now) { m_previous = now; }
+    // When the last frame's time was read (the game's clock stands there).
+    double LastStep() const { return m_previous; }
     // The length of the frame that starts now.
     double FrameSeconds(double now);
+    // After the loop slept through a still screen: how many whole steps of `period` the game
+    // takes before the frame that starts now (at most `most`), the same steps it would have
+    // taken frame by frame, so that its clock and everything on it stay as they would have been.
+    long StepsSlept(double now, double period, long most);
     // Seconds to sleep after a frame that began at `frameStart`.
     double RestOfFrame(double frameStart, double now, double displayPeriod, bool minimised) const;
 

@@ -1,6 +1,8 @@
 #include "frontend/FrontEnd.h"
 
+#include <algorithm>
 #include <iostream>
+#include <limits>
 #include <string>
 
 #include "engine/Log.h"
@@ -108,8 +110,49 @@ bool FrontEnd::End() {
     return false;
 }
 
+void FrontEnd::StepGame(double seconds) {
+    m_engine.Step(static_cast<float>(seconds));
+    if (m_speedView) m_speedView->Advance(engine::Time::DeltaTime());
+    // The advertisement's countdown runs on real time: the game stops its own clock while an
+    // advertisement plays.
+    m_android.Advance(seconds);
+}
+
+double FrontEnd::Period() const {
+    const VideoSystem& video = m_backend.Video();
+    return video.Minimized() ? 1.0 / FramePacer::kMinimisedRate : video.FramePeriod();
+}
+
+long FrontEnd::FramesStill() const {
+    long frames = std::numeric_limits<long>::max();
+    if (m_options.automation) frames = m_options.automation->QuietFrames();
+    if (m_options.screenshot && m_frames < m_options.screenshotAfterFrames) {
+        frames = std::min(frames, m_options.screenshotAfterFrames - m_frames - 1);
+    }
+    return frames;
+}
+
+double FrontEnd::StillFor(double period) const {
+    if (m_pacer.Fixed() || m_mustPaint || m_transitions.Running() || !m_warmer.Finished()) return 0;
+    if (m_speedView && m_options.runnerSpeed && m_options.runnerSpeed() > 0) return 0;
+    return std::min({m_engine.NextChangeIn(), m_android.NextChangeIn(),
+                     static_cast<double>(FramesStill()) * period});
+}
+
+void FrontEnd::TakeStepsSlept() {
+    m_slept = false;
+    const double period = Period();
+    const long steps = m_pacer.StepsSlept(m_backend.Now(), period, FramesStill());
+    for (long step = 0; step < steps && !m_engine.QuitRequested(); ++step) {
+        StepGame(period);
+        ++m_frames;
+    }
+    if (m_options.automation) m_options.automation->PassFrames(steps);
+}
+
 bool FrontEnd::RunFrame() {
     if (m_ended) return false;
+    if (m_slept) TakeStepsSlept();
     m_frameStart = m_backend.Now();
     m_events.clear();
     const Viewport viewport = CurrentViewport();
@@ -124,11 +167,7 @@ bool FrontEnd::RunFrame() {
     if (m_closed || m_engine.QuitRequested()) return End();
 
     const double seconds = m_pacer.FrameSeconds(m_backend.Now());
-    m_engine.Step(static_cast<float>(seconds));
-    if (m_speedView) m_speedView->Advance(engine::Time::DeltaTime());
-    // The advertisement's countdown runs on real time: the game stops its own clock while an
-    // advertisement plays.
-    m_android.Advance(seconds);
+    StepGame(seconds);
     if (m_engine.QuitRequested()) return End();
     // The first frame is shown before the sound is opened or any of it loaded: the player sees
     // the game as soon as it can be seen, and hears it a frame later.
@@ -162,11 +201,22 @@ double FrontEnd::RestOfFrame() const {
                                video.Minimized());
 }
 
-int FrontEnd::Run() {
-    while (RunFrame()) {
+void FrontEnd::RestAfterFrame() {
+    const double period = Period();
+    const double still = StillFor(period);
+    // Sleeping less than a frame more than the display would saves nothing.
+    if (still < 2 * period) {
         const double rest = RestOfFrame();
         if (rest > 0) m_backend.Sleep(rest);
+        return;
     }
+    const double until = m_pacer.LastStep() + std::min(still, kLongestSleep);
+    m_backend.WaitForEvent(std::max(0.0, until - m_backend.Now()));
+    m_slept = true;
+}
+
+int FrontEnd::Run() {
+    while (RunFrame()) RestAfterFrame();
     return Finish();
 }
 

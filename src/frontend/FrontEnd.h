@@ -60,8 +60,18 @@ public:
     bool RunFrame();
     // Seconds a loop that drives itself waits before the next frame.
     double RestOfFrame() const;
-    // Frames until the end, waiting between them; then Finish.
+    // Frames until the end, waiting between them; then Finish. While nothing can change (see
+    // StillFor) the loop sleeps until something can or the player does something, and the
+    // game then takes the steps it slept through at once, as it would have frame by frame.
     int Run();
+    // Real seconds from the last frame's step during which no frame can differ from it unless
+    // the player does something: what the game (engine::Engine::NextChangeIn), the panels'
+    // transitions, the sense of speed, the advertisements, the pictures made ahead and the
+    // script say, counting frames of `period` where they count frames. 0: the next may.
+    double StillFor(double period) const;
+    // The longest a still screen sleeps at a time: the steps it slept through are taken when
+    // it wakes, before the player's input is, so they must stay few.
+    static constexpr double kLongestSleep = 1.0;
     // The game ends: its quit handlers save the progress. The process's exit code: 1 when a
     // script command failed or a screenshot could not be saved, else 0.
     int Finish();
@@ -76,6 +86,12 @@ public:
 
 private:
     void HandleEvents(const Viewport& viewport);
+    // One step of the game and of what follows its clock or real time.
+    void StepGame(double seconds);
+    double Period() const;
+    long FramesStill() const;
+    void RestAfterFrame();
+    void TakeStepsSlept();
     void Draw(double seconds);
     void SaveScreenshot(const std::filesystem::path& file);
     bool End();
@@ -106,6 +122,8 @@ private:
     bool m_background = false;
     bool m_ended = false;
     bool m_finished = false;
+    // The loop slept through a still screen since the last frame.
+    bool m_slept = false;
     long m_frames = 0;
     int m_failures = 0;
 };

@@ -22,6 +22,7 @@ public:
     void SetSourceHost(engine::GameObject& host) { m_sourceHost = host.SelfRef(); }
     void Init() override;
     void Update() override {}
+    double NextChangeIn() const override { return engine::kNever; }
     void Clear() override;
 
     void PlayBackground(AudioClipType type);

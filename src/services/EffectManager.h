@@ -11,6 +11,7 @@ class EffectManager : public ManagerBase<EffectManager> {
 public:
     void Init() override;
     void Update() override {}
+    double NextChangeIn() const override { return engine::kNever; }
     void Clear() override {}
     void CreateCoinEffect();
 

@@ -10,6 +10,10 @@ void PoolManager::Update() {
     PoolSystem::Update();
 }
 
+double PoolManager::NextChangeIn() const {
+    return PoolSystem::NextChangeIn();
+}
+
 void PoolManager::Clear() {
     PoolSystem::Clear();
 }

@@ -24,6 +24,12 @@ void PoolObject::Recycle() {
     if (go) go->SetActive(false);
 }
 
+double PoolObject::NextChangeIn(float timeScale) const {
+    if (!init || !(timeScale > 0)) return engine::kNever;
+    const float left = recycleTimer - timer;
+    return left > 0 ? left / timeScale : 0;
+}
+
 void PoolObject::Update() {
     if (!init) return;
     timer += engine::Time::DeltaTime();

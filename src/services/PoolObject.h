@@ -13,6 +13,8 @@ public:
     void ResetData();
     void Recycle();
     void Update();
+    // Real seconds until its lifetime is over and it switches itself off (engine::kNever: off).
+    double NextChangeIn(float timeScale) const;
 
     float recycleTimer = 0;
     std::string prefabPath;

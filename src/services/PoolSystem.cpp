@@ -4,6 +4,7 @@
 
 #include "core/GameError.h"
 #include "engine/ObjectFactory.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "services/ResourceSystem.h"
 
@@ -36,6 +37,16 @@ void PoolSystem::Update() {
     for (std::size_t i = m_activeList.size(); i-- > 0;) {
         if (i < m_activeList.size()) m_activeList[i]->Update();
     }
+}
+
+double PoolSystem::NextChangeIn() {
+    double soonest = engine::kNever;
+    if (!m_init) return soonest;
+    const float timeScale = engine::Time::TimeScale();
+    for (const auto& object : m_activeList) {
+        soonest = std::min(soonest, object->NextChangeIn(timeScale));
+    }
+    return soonest;
 }
 
 PoolObject* PoolSystem::GetObejct(const std::string& path, float recycleTimer) {

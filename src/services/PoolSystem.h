@@ -15,6 +15,8 @@ class PoolSystem {
 public:
     static void Init();
     static void Update();
+    // The soonest a handed-out object's lifetime ends (see PoolObject::NextChangeIn).
+    static double NextChangeIn();
     static void Clear();
     static PoolObject* GetObejct(const std::string& path, float recycleTimer);
     static bool RecycleObjecy(PoolObject* poolObject);

@@ -17,6 +17,7 @@ public:
     void SetRoutineHost(engine::Behaviour& host) { m_routineHost = engine::MakeRef(host); }
     void Init() override;
     void Update() override {}
+    double NextChangeIn() const override { return engine::kNever; }
     void Clear() override;
 
     void LoadScene(int number, engine::LoadSceneMode mode, const MyAction<>& finished);

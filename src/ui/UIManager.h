@@ -9,6 +9,7 @@ class UIManager : public ManagerBase<UIManager> {
 public:
     void Init() override;
     void Update() override {}
+    double NextChangeIn() const override { return engine::kNever; }
     void Clear() override;
 
     void ShowUIPanel(UIPanelType type);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/PreferenceStore.h"
@@ -21,15 +22,20 @@ public:
     NullVideo& Recorded() { return m_video; }
     NullAudio& Sound() { return m_audio; }
     void Push(const frontend::InputEvent& event) { m_pending.push_back(event); }
+    // An event the device has once its clock reaches `at`: it ends a wait for events then.
+    void PushAt(double at, const frontend::InputEvent& event) { m_later.push_back({at, event}); }
     void Tick(double seconds) { m_now += seconds; }
     // Every sleep the front end asked for.
     const std::vector<double>& Sleeps() const { return m_sleeps; }
+    // Every wait for an event the front end asked for, as long as it asked.
+    const std::vector<double>& Waits() const { return m_waits; }
 
     frontend::VideoSystem& Video() override { return m_video; }
     frontend::AudioSystem* Audio() override { return m_withSound ? &m_audio : nullptr; }
     void PollEvents(std::vector<frontend::InputEvent>& events) override;
     double Now() const override { return m_now; }
     void Sleep(double seconds) override;
+    void WaitForEvent(double seconds) override;
     std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string&) override {
         return m_store;
     }
@@ -41,6 +47,8 @@ private:
     std::vector<frontend::InputEvent> m_pending;
     double m_now = 0;
     std::vector<double> m_sleeps;
+    std::vector<double> m_waits;
+    std::vector<std::pair<double, frontend::InputEvent>> m_later;
     std::shared_ptr<engine::PreferenceStore> m_store =
         std::make_shared<engine::MemoryPreferenceStore>();
 };

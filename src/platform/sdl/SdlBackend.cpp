@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <future>
 
 #include "engine/Log.h"
@@ -39,6 +41,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Open(const SdlOptions& options, std::str
     backend->m_video = SdlVideo::ForWindow(*backend->m_window, std::move(font), error);
     if (!backend->m_video) return nullptr;
     backend->m_pads = std::make_unique<SdlGamepads>();
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    backend->m_windowSystem = driver != "offscreen" && driver != "dummy";
     return backend;
 }
 
@@ -89,6 +93,25 @@ double SdlBackend::Now() const {
 
 void SdlBackend::Sleep(double seconds) {
     SDL_Delay(static_cast<Uint32>(seconds * 1000));
+}
+
+void SdlBackend::WaitForEvent(double seconds) {
+    const auto milliseconds = static_cast<Uint32>(std::ceil(seconds * 1000));
+    if (milliseconds == 0) return;
+    if (m_windowSystem) {
+        // The event stays queued for PollEvents.
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds));
+        return;
+    }
+    // No window system: only a signal (a quit event) or a gamepad can come, and a look every
+    // tenth of a second is soon enough for them.
+    constexpr Uint32 kLook = 100;
+    const Uint64 end = SDL_GetTicks64() + milliseconds;
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64()) {
+        SDL_Delay(static_cast<Uint32>(std::min<Uint64>(end - now, kLook)));
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    }
 }
 
 std::shared_ptr<engine::PreferenceStore> SdlBackend::OpenProgressStore(std::string& error) {

@@ -50,6 +50,7 @@ public:
     void ToggleFullScreen() override { m_window->ToggleFullscreen(); }
     double Now() const override;
     void Sleep(double seconds) override;
+    void WaitForEvent(double seconds) override;
     // Null also when the progress is in use by another game or cannot be read; which of them
     // ProgressRefused tells (the game ends with an exit code of its own for each).
     std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string& error) override;
@@ -70,6 +71,9 @@ private:
     std::unique_ptr<SdlAudio> m_audio;
     std::unique_ptr<SdlGamepads> m_pads;
     bool m_audioOpened = false;
+    // A window system wakes a waiting program when an event comes; SDL's drivers without one
+    // (offscreen, dummy) have it look for events every millisecond instead.
+    bool m_windowSystem = true;
     std::optional<std::filesystem::path> m_icon;
     int m_polls = 0;
 };

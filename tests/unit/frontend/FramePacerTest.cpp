@@ -24,6 +24,32 @@ TEST(FramePacer, ARealFrameIsTheTimeSinceTheLastOneButAtMostATenthOfASecond) {
     EXPECT_DOUBLE_EQ(pacer.FrameSeconds(12.4), 0) << "a clock that went back is no time";
 }
 
+TEST(FramePacer, AfterASleepTheGameTakesTheStepsItSleptThroughAndTheFrameTheLast) {
+    struct Case {
+        double slept;  // seconds since the last frame's step
+        long most;
+        long steps;
+        double frame;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0.02, 100, 0, 0.02, "a frame's worth: nothing to take"},
+        {1.0, 100, 49, 0.02, "a second of 20 ms periods"},
+        {1.009, 100, 49, 0.029, "the frame itself takes about a period"},
+        {1.011, 100, 50, 0.011, "whichever is nearer"},
+        {1.0, 5, 5, frontend::FramePacer::kLongestFrame, "a script's wait ends sooner"},
+    };
+    for (const Case& c : cases) {
+        frontend::FramePacer pacer;
+        pacer.Start(10);
+        EXPECT_EQ(pacer.StepsSlept(10 + c.slept, 0.02, c.most), c.steps) << c.why;
+        EXPECT_NEAR(pacer.FrameSeconds(10 + c.slept), c.frame, 1e-9) << c.why;
+    }
+    frontend::FramePacer fixed(0.016667);
+    fixed.Start(10);
+    EXPECT_EQ(fixed.StepsSlept(11, 0.02, 100), 0) << "a fixed frame time never sleeps";
+}
+
 TEST(FramePacer, TheLoopSleepsTheRestOfTheDisplaysPeriod) {
     const frontend::FramePacer pacer;
     struct Case {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Android.h"
+#include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Button.h"
@@ -33,6 +34,7 @@ class Lifecycle final : public engine::Behaviour {
 public:
     void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
     void OnApplicationQuit() override { calls.push_back("quit"); }
+    double NextChangeIn(float) const override { return engine::kNever; }
     std::vector<std::string> calls;
 };
 
@@ -43,6 +45,7 @@ public:
         RegisterMessage("ReceiveRewardFromAndroid",
                         [this](const std::string& text) { answers.push_back(text); });
     }
+    double NextChangeIn(float) const override { return engine::kNever; }
     std::vector<std::string> answers;
 };
 
@@ -65,8 +68,8 @@ protected:
         receiver = &engine::GameObject::Create("AdEmpty")->AddComponent<AnswerReceiver>();
     }
 
-    frontend::FrontEnd& Start(frontend::FrontEndOptions options = {}) {
-        if (options.fixedFrameSeconds == 0) options.fixedFrameSeconds = 0.1;
+    frontend::FrontEnd& Start(frontend::FrontEndOptions options = {}, bool realTime = false) {
+        if (options.fixedFrameSeconds == 0 && !realTime) options.fixedFrameSeconds = 0.1;
         front.emplace(backend, engine, *android, std::move(options));
         return *front;
     }
@@ -226,6 +229,42 @@ TEST_F(FrontEndTest, AFrameThatWouldShowWhatIsOnScreenIsNeitherDrawnNorPresented
     backend.Recorded().SetOutputSize(400, 640);
     game.RunFrame();
     EXPECT_EQ(video.Presented(), 6) << "the window's size changed";
+}
+
+// In real time the loop sleeps while nothing can change (here until the button's next
+// picture, twice a second) or until the player does something, and the game then takes the
+// steps it slept through, so its clock and its frames are what they would have been.
+TEST_F(FrontEndTest, AStillScreenSleepsUntilItsNextPictureOrATapAndKeepsTheGamesSteps) {
+    engine::FrameSequence blink;
+    blink.frames = {std::make_shared<engine::Sprite>("On", "On.svg"),
+                    std::make_shared<engine::Sprite>("Off", "Off.svg")};
+    blink.framesPerSecond = 2;
+    image->gameObject().AddComponent<engine::Animator>().AddState({"Blink", {}, blink});
+    double clickedAt = -1, gameClockAtClick = -1;
+    image->gameObject().GetComponent<engine::Button>()->AddListener([&] {
+        clickedAt = backend.Now();
+        gameClockAtClick = engine.realTime;
+    });
+    backend.Recorded().SetFramePeriod(0.02);
+    backend.PushAt(1.31, InputEvent::Pointer(Kind::PointerDown, {0, 0}, 180, 500));
+    backend.PushAt(1.31, InputEvent::Pointer(Kind::PointerUp, {0, 0}, 180, 500));
+    backend.PushAt(3.0, InputEvent::Of(Kind::Close));
+    frontend::FrontEnd& game = Start({}, true);
+    EXPECT_EQ(game.Run(), 0);
+
+    EXPECT_EQ(clicks, 1);
+    EXPECT_DOUBLE_EQ(clickedAt, 1.31) << "a tap ends the sleep and is handled at once";
+    EXPECT_NEAR(gameClockAtClick, 1.31, 0.02 * 1.5)
+        << "after the steps slept through: the game is where it would be";
+    EXPECT_NEAR(engine.realTime, 3.0, 0.02 * 1.5);
+    EXPECT_NEAR(static_cast<double>(engine.frameCount), 3.0 / 0.02, 1.5)
+        << "a step a display period, as frame by frame";
+    EXPECT_EQ(game.Frames(), engine.frameCount);
+    const std::vector<double>& waits = backend.Waits();
+    ASSERT_GE(waits.size(), 5u);
+    EXPECT_LE(waits.size(), 8u) << "about one sleep per picture, not one per display period";
+    EXPECT_NEAR(*std::max_element(waits.begin(), waits.end()), 0.5, 0.02 * 1.5);
+    EXPECT_LE(backend.Recorded().Presented(), 8) << "the first frame and each new picture";
 }
 
 // A panel opening fades in and grows to its size, one closing fades out and shrinks, for a
