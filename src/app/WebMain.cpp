@@ -78,6 +78,8 @@ void EndGame() {
 
 void Frame() {
     if (g_game->ended) return;
+    // The browser calls every display period; a still screen is left as it is.
+    if (!g_game->frontEnd->FrameWanted()) return;
     const bool first = g_game->frontEnd->Frames() == 0;
     if (!g_game->frontEnd->RunFrame()) return EndGame();
     if (first) {

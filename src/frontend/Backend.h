@@ -32,6 +32,8 @@ public:
     // Sleeps until the device has an event for PollEvents, or at most `seconds`. By default it
     // sleeps the whole time (a device that cannot tell).
     virtual void WaitForEvent(double seconds) { Sleep(seconds); }
+    // Whether PollEvents has something to give now. A device that cannot tell says true.
+    virtual bool EventsWaiting() const { return true; }
 
     // Switches full screen on or off, where the device has a window to switch.
     virtual void ToggleFullScreen() {}

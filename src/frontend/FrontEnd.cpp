@@ -88,6 +88,7 @@ void FrontEnd::Draw(double seconds) {
     m_input.Shown(list);
     // What later screens show is made while this one is looked at (once it is on screen).
     if (m_frames > 0) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
+    m_waitingToDraw = m_pictures.Waiting() || m_texts.Waiting();
     m_pictures.EndFrame();
     m_texts.EndFrame();
 }
@@ -133,7 +134,10 @@ long FrontEnd::FramesStill() const {
 }
 
 double FrontEnd::StillFor(double period) const {
-    if (m_pacer.Fixed() || m_mustPaint || m_transitions.Running() || !m_warmer.Finished()) return 0;
+    if (m_pacer.Fixed() || m_mustPaint || m_waitingToDraw || m_transitions.Running() ||
+        !m_warmer.Finished()) {
+        return 0;
+    }
     if (m_speedView && m_options.runnerSpeed && m_options.runnerSpeed() > 0) return 0;
     return std::min({m_engine.NextChangeIn(), m_android.NextChangeIn(),
                      static_cast<double>(FramesStill()) * period});
@@ -190,6 +194,9 @@ bool FrontEnd::RunFrame() {
     const bool screenshotNow = m_options.screenshot && m_frames == m_options.screenshotAfterFrames;
     if (screenshotNow) SaveScreenshot(*m_options.screenshot);
     if (m_painted) m_backend.Video().Present();
+    m_drawnWidth = m_backend.Video().OutputWidth();
+    m_drawnHeight = m_backend.Video().OutputHeight();
+    m_still = StillFor(Period());
     if (screenshotNow && m_options.quitAfterScreenshot) return End();
     if (m_options.automation && m_options.automation->Finished()) return End();
     return true;
@@ -203,7 +210,7 @@ double FrontEnd::RestOfFrame() const {
 
 void FrontEnd::RestAfterFrame() {
     const double period = Period();
-    const double still = StillFor(period);
+    const double still = m_still;
     // Sleeping less than a frame more than the display would saves nothing.
     if (still < 2 * period) {
         const double rest = RestOfFrame();
@@ -213,6 +220,18 @@ void FrontEnd::RestAfterFrame() {
     const double until = m_pacer.LastStep() + std::min(still, kLongestSleep);
     m_backend.WaitForEvent(std::max(0.0, until - m_backend.Now()));
     m_slept = true;
+}
+
+bool FrontEnd::FrameWanted() {
+    const VideoSystem& video = m_backend.Video();
+    if (m_ended || m_backend.EventsWaiting() || video.OutputWidth() != m_drawnWidth ||
+        video.OutputHeight() != m_drawnHeight) {
+        return true;
+    }
+    // Called a display period apart: the frame whose step reaches the change is run.
+    if (m_backend.Now() + Period() / 2 >= m_pacer.LastStep() + m_still) return true;
+    m_slept = true;
+    return false;
 }
 
 int FrontEnd::Run() {

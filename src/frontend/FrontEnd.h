@@ -60,6 +60,11 @@ public:
     bool RunFrame();
     // Seconds a loop that drives itself waits before the next frame.
     double RestOfFrame() const;
+    // For a loop that calls once a display period whatever happens (a browser's animation
+    // frames): false while the screen is still (see StillFor), the device has no event and the
+    // output keeps its size, so that the call can return at once; the next RunFrame takes the
+    // steps the game skipped meanwhile.
+    bool FrameWanted();
     // Frames until the end, waiting between them; then Finish. While nothing can change (see
     // StillFor) the loop sleeps until something can or the player does something, and the
     // game then takes the steps it slept through at once, as it would have frame by frame.
@@ -118,12 +123,18 @@ private:
     // was shown is lost).
     bool m_painted = false;
     bool m_mustPaint = true;
+    // Something this frame shows was still being made: the next frame differs.
+    bool m_waitingToDraw = false;
     bool m_closed = false;
     bool m_background = false;
     bool m_ended = false;
     bool m_finished = false;
     // The loop slept through a still screen since the last frame.
     bool m_slept = false;
+    // How long after its step the last frame stays as it is (StillFor), and the output's size
+    // it was drawn at.
+    double m_still = 0;
+    int m_drawnWidth = 0, m_drawnHeight = 0;
     long m_frames = 0;
     int m_failures = 0;
 };

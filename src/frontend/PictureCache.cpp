@@ -38,7 +38,11 @@ SizeAnswer PictureCache::NaturalSize(const engine::Sprite& picture) {
     const std::string_view file = picture.File().native();
     if (auto found = m_sizes.find(file); found != m_sizes.end()) return found->second;
     const SizeAnswer size = m_video.PictureSize(picture);
-    if (size.state != Readiness::Pending) m_sizes.emplace(std::string(file), size);
+    if (size.state == Readiness::Pending) {
+        m_waiting = true;
+    } else {
+        m_sizes.emplace(std::string(file), size);
+    }
     return size;
 }
 
@@ -91,7 +95,10 @@ TextureAnswer PictureCache::Get(const engine::Sprite& picture, int width, int he
         return found->second.texture;
     }
     const TextureAnswer made = m_video.MakePictureTexture(picture, width, height);
-    if (made.state == Readiness::Pending) return made;
+    if (made.state == Readiness::Pending) {
+        m_waiting = true;
+        return made;
+    }
     return Keep(key, made);
 }
 
@@ -121,6 +128,7 @@ void PictureCache::Forget(Textures::iterator entry) {
 
 void PictureCache::EndFrame() {
     ++m_frame;
+    m_waiting = false;
     // Failures stay, so a picture that cannot be drawn is reported only once.
     for (auto entry = m_textures.begin(); entry != m_textures.end();) {
         auto next = std::next(entry);

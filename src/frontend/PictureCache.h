@@ -38,6 +38,9 @@ public:
 
     // Lets go of textures not drawn for a while; call once per frame.
     void EndFrame();
+    // A picture (or its size) asked for this frame is still being made: the next frame draws
+    // it, so it will differ from this one.
+    bool Waiting() const { return m_waiting; }
 
     std::size_t TextureCount() const { return m_textures.size(); }
     // How many textures have been made so far.
@@ -87,6 +90,7 @@ private:
     std::unordered_map<std::string, SizeAnswer, FileHash, std::equal_to<>> m_sizes;
     Textures m_textures;
     std::int64_t m_frame = 0;
+    bool m_waiting = false;
     std::size_t m_bytes = 0;
     std::size_t m_made = 0;
 };

@@ -34,7 +34,10 @@ TextureAnswer TextCache::Get(const void* owner, std::uint64_t revision, const st
     const TextureId replacing = found != m_entries.end() ? found->second.label.texture : kNoTexture;
     const TextureAnswer made = m_video.MakeTextTexture(text, style, replacing);
     // Not ready: the old label stays until the new one can take its place.
-    if (made.state == Readiness::Pending) return made;
+    if (made.state == Readiness::Pending) {
+        m_waiting = true;
+        return made;
+    }
     ++m_rasterisations;
     Entry& entry = m_entries[owner];
     entry.revision = revision;
@@ -47,6 +50,7 @@ TextureAnswer TextCache::Get(const void* owner, std::uint64_t revision, const st
 
 void TextCache::EndFrame() {
     ++m_frame;
+    m_waiting = false;
     std::erase_if(m_entries, [this](auto& item) {
         if (m_frame - item.second.lastUsed <= kKeepFrames) return false;
         if (item.second.label.texture != kNoTexture)

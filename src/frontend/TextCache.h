@@ -25,6 +25,8 @@ public:
                       const TextStyle& style);
     // Lets go of labels not drawn lately; call once per frame.
     void EndFrame();
+    // A label asked for this frame is still being made (a browser's font on its way).
+    bool Waiting() const { return m_waiting; }
 
     std::size_t LabelCount() const { return m_entries.size(); }
     // How many times text has been rasterised so far.
@@ -42,6 +44,7 @@ private:
     VideoSystem& m_video;
     std::unordered_map<const void*, Entry> m_entries;
     std::int64_t m_frame = 0;
+    bool m_waiting = false;
     std::size_t m_rasterisations = 0;
 };
 

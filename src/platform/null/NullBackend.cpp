@@ -17,6 +17,12 @@ void NullBackend::PollEvents(std::vector<frontend::InputEvent>& events) {
     m_pending.clear();
 }
 
+bool NullBackend::EventsWaiting() const {
+    return !m_pending.empty() ||
+           std::any_of(m_later.begin(), m_later.end(),
+                       [this](const auto& later) { return later.first <= m_now; });
+}
+
 void NullBackend::WaitForEvent(double seconds) {
     m_waits.push_back(seconds);
     double until = m_now + seconds;

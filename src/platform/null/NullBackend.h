@@ -36,6 +36,7 @@ public:
     double Now() const override { return m_now; }
     void Sleep(double seconds) override;
     void WaitForEvent(double seconds) override;
+    bool EventsWaiting() const override;
     std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string&) override {
         return m_store;
     }

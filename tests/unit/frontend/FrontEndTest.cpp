@@ -73,6 +73,14 @@ protected:
         front.emplace(backend, engine, *android, std::move(options));
         return *front;
     }
+    // The button's picture changes twice a second.
+    void Blink() {
+        engine::FrameSequence blink;
+        blink.frames = {std::make_shared<engine::Sprite>("On", "On.svg"),
+                        std::make_shared<engine::Sprite>("Off", "Off.svg")};
+        blink.framesPerSecond = 2;
+        image->gameObject().AddComponent<engine::Animator>().AddState({"Blink", {}, blink});
+    }
     void Tap(float x, float y) {
         backend.Push(InputEvent::Pointer(Kind::PointerDown, {0, 0}, x, y));
         backend.Push(InputEvent::Pointer(Kind::PointerUp, {0, 0}, x, y));
@@ -235,11 +243,7 @@ TEST_F(FrontEndTest, AFrameThatWouldShowWhatIsOnScreenIsNeitherDrawnNorPresented
 // picture, twice a second) or until the player does something, and the game then takes the
 // steps it slept through, so its clock and its frames are what they would have been.
 TEST_F(FrontEndTest, AStillScreenSleepsUntilItsNextPictureOrATapAndKeepsTheGamesSteps) {
-    engine::FrameSequence blink;
-    blink.frames = {std::make_shared<engine::Sprite>("On", "On.svg"),
-                    std::make_shared<engine::Sprite>("Off", "Off.svg")};
-    blink.framesPerSecond = 2;
-    image->gameObject().AddComponent<engine::Animator>().AddState({"Blink", {}, blink});
+    Blink();
     double clickedAt = -1, gameClockAtClick = -1;
     image->gameObject().GetComponent<engine::Button>()->AddListener([&] {
         clickedAt = backend.Now();
@@ -265,6 +269,36 @@ TEST_F(FrontEndTest, AStillScreenSleepsUntilItsNextPictureOrATapAndKeepsTheGames
     EXPECT_LE(waits.size(), 8u) << "about one sleep per picture, not one per display period";
     EXPECT_NEAR(*std::max_element(waits.begin(), waits.end()), 0.5, 0.02 * 1.5);
     EXPECT_LE(backend.Recorded().Presented(), 8) << "the first frame and each new picture";
+}
+
+// A browser calls every display period whatever happens: on a still screen the call returns at
+// once, and a tap, a resized page or the next picture gets its frame, after the skipped steps.
+TEST_F(FrontEndTest, ALoopThatCallsEveryPeriodRunsOnlyTheFramesThatCanDiffer) {
+    Blink();
+    backend.Recorded().SetFramePeriod(0.02);
+    frontend::FrontEnd& game = Start({}, true);
+    int run = 0;
+    auto period = [&] {
+        backend.Tick(0.02);
+        if (!game.FrameWanted()) return false;
+        ++run;
+        EXPECT_TRUE(game.RunFrame());
+        return true;
+    };
+    for (int call = 0; call < 100; ++call) period();
+    EXPECT_LE(run, 8) << "the first frames and one a picture, of 100 calls";
+    EXPECT_NEAR(static_cast<double>(engine.frameCount), 100, 1.5) << "a step a period all the same";
+
+    for (int call = 0; call < 50 && period(); ++call) {
+    }
+    Tap(180, 500);
+    EXPECT_TRUE(period()) << "a tap is handled in the next call";
+    EXPECT_EQ(clicks, 1);
+    for (int call = 0; call < 50 && period(); ++call) {
+    }
+    EXPECT_FALSE(period()) << "still again";
+    backend.Recorded().SetOutputSize(400, 640);
+    EXPECT_TRUE(period()) << "a resized output is drawn again";
 }
 
 // A panel opening fades in and grows to its size, one closing fades out and shrinks, for a
