@@ -1,13 +1,13 @@
 // node bench/web-still-screen.mjs [--runs N] [--pairs N] [--seconds S] [--docs]
 // What a still screen costs a phone's browser. In headless Chromium with a phone's screen, the
-// CPU time of the page's renderer process (and, beside it, of the GPU process that puts the
-// canvas on screen) over S seconds while the game is left alone on its main screen and on its
+// CPU time of the page's renderer process (and, beside it, of the whole browser) over S seconds while the game is left alone on its main screen and on its
 // pause panel, beside a blank page and a bare page that shows the same still picture (the
 // game's canvas as it was then, drawn once on a canvas of the same size) and does nothing
 // else. Each repetition measures the three pages one after another (which comes first turns
 // round), in N runs of P repetitions, with the machine's load printed. With it the game's
 // animation-frame callback on the still screen: the browser calls it every display period,
-// and an unchanged frame should return at once.
+// and an unchanged frame should return at once (the mean of the calls; the page's clock is
+// coarse, a tenth of a millisecond).
 // --docs writes docs/bench/web-still-screen.md. Build first (scripts/web --build).
 // Measured here, never asserted in a test.
 import fs from "node:fs";
@@ -33,25 +33,32 @@ const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.l
 const load = () => os.loadavg().map((n) => n.toFixed(2)).join(" ");
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// CPU seconds so far of the browser's renderer processes and of its GPU process, from the
-// browser's own accounting (DevTools' SystemInfo domain).
+// CPU seconds so far of each of the browser's processes, from its own accounting (DevTools'
+// SystemInfo domain), by process id.
 async function processTimes(session) {
   const { processInfo } = await session.send("SystemInfo.getProcessInfo");
-  const sum = (type) => processInfo.filter((p) => p.type === type).reduce((s, p) => s + p.cpuTime, 0);
-  return { renderer: sum("renderer"), gpu: sum("gpu") };
+  return new Map(processInfo.map((p) => [p.id, { type: p.type, cpu: p.cpuTime }]));
 }
 
-// The share of a core each process kind takes over `seconds` with only `page` open.
+// The share of a core the renderer processes, and the whole browser, take over `seconds`.
+// Only processes there from start to end count: a renderer of a page closed before still
+// winds down for a moment, and it is not the page measured.
 async function shareOfCore(session) {
   const before = await processTimes(session);
   const start = Date.now();
   await settle(seconds * 1000);
   const after = await processTimes(session);
   const wall = (Date.now() - start) / 1000;
-  return {
-    renderer: (100 * (after.renderer - before.renderer)) / wall,
-    gpu: (100 * (after.gpu - before.gpu)) / wall,
-  };
+  let renderer = 0;
+  let browser = 0;
+  for (const [id, now] of after) {
+    const then = before.get(id);
+    if (!then) continue;
+    const spent = now.cpu - then.cpu;
+    browser += spent;
+    if (now.type === "renderer") renderer += spent;
+  }
+  return { renderer: (100 * renderer) / wall, browser: (100 * browser) / wall };
 }
 
 // Wraps the page's animation frames so that the time of each callback is kept.
@@ -110,7 +117,7 @@ async function measureBlank(browser, session) {
   const player = await browser.newPlayer();
   const page = await openPage(player);
   await page.page.goto("about:blank");
-  await settle(500);
+  await settle(1000);
   const share = await shareOfCore(session);
   await player.close();
   return share;
@@ -121,7 +128,7 @@ async function measureBare(browser, session, url) {
   const page = await openPage(player);
   await page.page.goto(url);
   await page.page.waitForFunction(() => window.bareShown, { timeout: 20000 });
-  await settle(500);
+  await settle(1000);
   const share = await shareOfCore(session);
   await player.close();
   return share;
@@ -135,7 +142,8 @@ async function measureGame(browser, session, screen) {
   const frames = await page.evaluate(() => window.benchFrames);
   const steps = (await gameState(page)).frame - frameBefore;
   await player.close();
-  return { ...share, callback: median(frames), calls: frames.length, steps };
+  const mean = frames.reduce((sum, ms) => sum + ms, 0) / frames.length;
+  return { ...share, callback: mean, calls: frames.length, steps };
 }
 
 // The still pictures the bare pages show, one per screen, taken from the game once.
@@ -174,8 +182,9 @@ async function main() {
           rows[screen].push(pair);
           console.log(`  run ${run + 1} pair ${i + 1} ${screen.padEnd(11)}: renderer ` +
                       `game ${pair.game.renderer.toFixed(2)} %, bare ${pair.bare.renderer.toFixed(2)} %, ` +
-                      `blank ${pair.blank.renderer.toFixed(2)} %; gpu game ${pair.game.gpu.toFixed(2)} %, ` +
-                      `bare ${pair.bare.gpu.toFixed(2)} %; callback ${pair.game.callback.toFixed(3)} ms ` +
+                      `blank ${pair.blank.renderer.toFixed(2)} %; whole browser game ${pair.game.browser.toFixed(2)} %, ` +
+                      `bare ${pair.bare.browser.toFixed(2)} %, blank ${pair.blank.browser.toFixed(2)} %; ` +
+                      `callback ${pair.game.callback.toFixed(3)} ms ` +
                       `(${pair.game.calls} calls, ${pair.game.steps} steps)`);
         }
       }
@@ -185,13 +194,14 @@ async function main() {
     }
   }
   console.log(`machine load after: ${load()}`);
-  const table = ["| screen | renderer: game | bare page | blank page | GPU process: game | bare page | game's frame callback |",
-                 "|---|---|---|---|---|---|---|"];
+  const table = ["| screen | renderer: game | bare page | blank page | whole browser: game | bare page | blank page | the game's frame callback |",
+                 "|---|---|---|---|---|---|---|---|"];
   for (const [screen, measured] of Object.entries(rows)) {
     const m = (pick) => median(measured.map(pick));
     const row = `| ${screen} | ${m((p) => p.game.renderer).toFixed(2)} % | ${m((p) => p.bare.renderer).toFixed(2)} % | ` +
-      `${m((p) => p.blank.renderer).toFixed(2)} % | ${m((p) => p.game.gpu).toFixed(2)} % | ` +
-      `${m((p) => p.bare.gpu).toFixed(2)} % | ${m((p) => p.game.callback).toFixed(3)} ms median |`;
+      `${m((p) => p.blank.renderer).toFixed(2)} % | ${m((p) => p.game.browser).toFixed(2)} % | ` +
+      `${m((p) => p.bare.browser).toFixed(2)} % | ${m((p) => p.blank.browser).toFixed(2)} % | ` +
+      `${m((p) => p.game.callback).toFixed(3)} ms |`;
     table.push(row);
   }
   console.log(table.join("\n"));
@@ -199,9 +209,9 @@ async function main() {
     const stamp = new Date().toISOString().slice(0, 16).replace("T", " ");
     fs.writeFileSync(path.join(root, "docs/bench/web-still-screen.md"),
       `# What a still screen costs the browser\n\nWritten by \`bench/web-still-screen.mjs\` on ${stamp} UTC: ` +
-      `the share of one core Chromium's renderer process (and its GPU process) takes while the game is ` +
+      `the share of one core Chromium's renderer process (and the whole browser) takes while the game is ` +
       `left alone on a screen, beside a bare page that shows the same picture once and a blank page; ` +
-      `and the time of the game's animation-frame callback there, which the browser calls every ` +
+      `and the mean time of the game's animation-frame callback there, which the browser calls every ` +
       `display period.\n\n${table.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
       `${seconds} s each, headless Chromium with a phone's screen; machine load ${load()} on ` +
       `${os.cpus().length} cores.\n`);
