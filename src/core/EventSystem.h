@@ -51,13 +51,8 @@ public:
 
     static void CallEvent(EventType type, Args... args) {
         const Slot& slot = SlotOf(type);
-        // A table that is not initialised holds no handlers, so this is the only place that
-        // needs to ask: the raise path of an event with handlers does not.
-        if (slot.count == 0) {
-            if (!m_isInit) Init();
-            return;
-        }
         const Call* handler = slot.first;
+        const Call* const end = slot.end;
         // Most events have one handler. Once it is called nothing of the list is read again,
         // so it needs no protecting from what the handler changes, unless the list owns the
         // handler's state (a closure that removes itself would free itself).
@@ -65,17 +60,23 @@ public:
             handler->invoke(handler->receiver, args...);
             return;
         }
-        const RaiseScope raising;
-        for (const Call* end = handler + slot.count; handler != end; ++handler) {
-            handler->invoke(handler->receiver, args...);
+        // A table that is not initialised holds no handlers, so this is the only place that
+        // needs to ask: the raise path of an event with handlers does not.
+        if (handler == end) [[unlikely]] {
+            if (!m_isInit) Init();
+            return;
         }
+        const RaiseScope raising;
+        do {
+            handler->invoke(handler->receiver, args...);
+        } while (++handler != end);
     }
 
     static void Clear() {
         if (!m_isInit) return;
         for (Slot& slot : m_eventDic) {
             // A raise still walking one of the lists (a handler cleared the table) keeps it.
-            if (slot.handlers && m_raising > 0) Retire(std::move(slot.handlers));
+            if (slot.handlers && Raising()) Retire(std::move(slot.handlers));
             slot = Slot{};
         }
         m_isInit = false;
@@ -100,27 +101,32 @@ private:
         Action action;
         std::vector<Call> calls;
     };
-    struct Slot {
+    // What a raise reads comes first, on one cache line (32 bytes a slot).
+    struct alignas(32) Slot {
+        // The list's calls, read where the slot is: a raise follows one pointer fewer.
+        const Call* first = nullptr;
+        const Call* end = nullptr;
+        bool plainSole = false;  // one handler, whose state the list does not own
         bool present = false;
         // Null until the first handler is added.
         std::unique_ptr<List> handlers;
-        // The list's calls, read where the slot is: a raise follows one pointer fewer.
-        const Call* first = nullptr;
-        std::size_t count = 0;
-        bool plainSole = false;  // one handler, whose state the list does not own
     };
     using Table = std::array<Slot, kEventTypeCount>;
 
-    // Counts the raises of this table under way. The depth is put back as it was rather than
-    // counted down, so a raise reads it once and otherwise only stores.
+    // Counts the raises of this table under way, and says whether lists were retired in
+    // them, in one number (kOneRaise a raise, plus kRetired). A raise finds the number as it
+    // left it unless a list was retired meanwhile: one comparison at its end, and the
+    // outermost raise lets the retired lists go.
+    static constexpr int kRetired = 1;
+    static constexpr int kOneRaise = 2;
     class RaiseScope {
     public:
-        RaiseScope() : m_outer(m_raising) { m_raising = m_outer + 1; }
+        RaiseScope() : m_outer(m_raising) { m_raising = m_outer + kOneRaise; }
         ~RaiseScope() {
-            m_raising = m_outer;
-            if (m_outer == 0 && m_hasRetired) [[unlikely]] {
-                m_retired.clear();
-                m_hasRetired = false;
+            if (m_raising == m_outer + kOneRaise) [[likely]] {
+                m_raising = m_outer;
+            } else {
+                Retired(m_outer);
             }
         }
         RaiseScope(const RaiseScope&) = delete;
@@ -135,9 +141,22 @@ private:
         assert(index < kEventTypeCount && "not an EventType");
         return m_eventDic[index];
     }
+    static bool Raising() { return m_raising >= kOneRaise; }
     static void Retire(std::unique_ptr<List> walked) {
         m_retired.push_back(std::move(walked));
-        m_hasRetired = true;
+        m_raising |= kRetired;
+    }
+    // A raise in which lists were retired ends: the outermost lets them go, any other
+    // passes the word on to the raise around it.
+    static void Retired(int outer) noexcept {
+        if (outer >= kOneRaise) {
+            m_raising = outer | kRetired;
+            return;
+        }
+        // Not raising any more before the lists go: whatever their closures' ends do to the
+        // table is done as outside a raise.
+        m_raising = 0;
+        m_retired.clear();
     }
 
     static void Refresh(Slot& slot) {
@@ -147,8 +166,8 @@ private:
         for (const auto& handler : handlers)
             calls.push_back(Call{handler.invoke, handler.receiver});
         slot.first = calls.data();
-        slot.count = calls.size();
-        slot.plainSole = slot.count == 1 && !handlers.front().closure;
+        slot.end = calls.data() + calls.size();
+        slot.plainSole = calls.size() == 1 && !handlers.front().closure;
     }
 
     // The slot's list, ready to be changed. While a raise may be walking it, the slot gets a
@@ -156,7 +175,7 @@ private:
     static List& Writable(Slot& slot) {
         if (!slot.handlers) {
             slot.handlers = std::make_unique<List>();
-        } else if (m_raising > 0) {
+        } else if (Raising()) {
             auto copy = std::make_unique<List>(*slot.handlers);
             Retire(std::exchange(slot.handlers, std::move(copy)));
         }
@@ -167,6 +186,5 @@ private:
     static inline Table m_eventDic{};
     static inline bool m_isInit = false;
     static inline int m_raising = 0;
-    static inline bool m_hasRetired = false;
     static inline std::vector<std::unique_ptr<List>> m_retired;
 };

@@ -150,6 +150,29 @@ TEST_F(EventBusTest, NestedRaisesAndAClearedTableWalkTheListsTheyBeganWith) {
     EXPECT_TRUE(calls.empty()) << "cleared";
 }
 
+// A list changed only inside an inner raise is kept for the outer raise that is still walking
+// it, and let go after that one (the sanitizers would see a read of a list freed too early).
+TEST_F(EventBusTest, AListChangedInAnInnerRaiseIsKeptForTheOuterOne) {
+    Listener second{calls};
+    int depth = 0;
+    auto reenter = MyAction<>::From([&] {
+        calls.push_back("reenter " + std::to_string(depth));
+        if (depth++ == 0) {
+            bus.CallEvent(EventType::RUN_ABANDON);
+        } else if (depth == 2) {
+            bus.RemoveEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&second));
+        }
+    });
+    bus.AddEvent(EventType::RUN_ABANDON, reenter);
+    bus.AddEvent(EventType::RUN_ABANDON, MyAction<>::Bind<&Listener::OnPlain>(&second));
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reenter 0", "reenter 1", "plain", "plain"}))
+        << "both raises began before the removal";
+    calls.clear();
+    bus.CallEvent(EventType::RUN_ABANDON);
+    EXPECT_EQ(calls, (std::vector<std::string>{"reenter 2"})) << "removed for the next raise";
+}
+
 // A sole handler is raised without the list's protection: whatever it does to its own list,
 // itself gone, another added, the table emptied, the raise ends with it (the sanitizers
 // would see a read of the freed list).
