@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "FuzzCheck.h"
@@ -23,15 +24,31 @@ namespace {
 constexpr const char* kWritten = "fuzz.written";
 
 // A folder of its own, in memory where there is one: every input is synced to disk twice.
-const fs::path& Folder() {
-    static const fs::path folder = [] {
+// It goes when the run ends, so runs after runs leave nothing behind in /dev/shm.
+class OwnFolder {
+public:
+    OwnFolder() {
         const fs::path base =
             fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path made = base / ("tapdash-fuzz-save-" + std::to_string(::getpid()));
-        fs::create_directories(made);
-        return made;
-    }();
-    return folder;
+        path_ = base / ("tapdash-fuzz-save-" + std::to_string(::getpid()));
+        fs::create_directories(path_);
+    }
+    ~OwnFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+const fs::path& Folder() {
+    static const OwnFolder folder;
+    return folder.Path();
 }
 
 std::string ReadAll(const fs::path& file) {
