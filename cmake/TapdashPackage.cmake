@@ -2,8 +2,9 @@
 # `release` preset (any build folder packages with `cpack -G DEB` in it). One build makes two
 # packages from the install components: `tapdash`, what a player installs, and `tapdash-tools`,
 # the headless driver, which reads the game's data from `tapdash`. Their dependencies are what
-# dpkg-shlibdeps finds the programs linked against, plus a font with Chinese glyphs, which the
-# game finds through fontconfig at run time and so no linker can see.
+# dpkg-shlibdeps finds the programs linked against, plus what the game finds at run time and so
+# no linker can see: a font with Chinese glyphs (through fontconfig), and SDL_mixer, which it
+# loads once the first frame is shown (at the oldest version with every function it looks up).
 set(TAPDASH_PACKAGE_CONTACT "The tapdash developers <tapdash@example.org>"
     CACHE STRING "Maintainer of the Debian package, as \"Name <mail>\"")
 
@@ -29,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME tapdash)
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
+    "libsdl2-mixer-2.0-0 (>= 2.0.4), fonts-wqy-microhei | fonts-noto-cjk")
 set(CPACK_COMPONENT_GAME_DESCRIPTION
     "casual tap-runner game with a Chinese interface (极速冲刺)
 Tap to make the runner on the car go faster: every tap costs a little

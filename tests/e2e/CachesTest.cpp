@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Asset.h"
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "frontend/PictureCache.h"
 #include "frontend/SoundSync.h"
 #include "frontend/TextCache.h"
@@ -204,6 +207,24 @@ TEST(SoundSync, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {
     engine.GetWorld().FlushDestroyed();
     sound->Sync(engine.GetWorld());
     EXPECT_EQ(Mix_Playing(-1), 2) << "a source that is gone falls silent";
+}
+
+// SDL_mixer is loaded, not linked: a machine without it (or with a library of that name that
+// is not it) has a silent game and one line saying what to install, never a crash.
+TEST(SoundSync, WithoutTheMixerLibraryTheGameIsSilentAndSaysSo) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> problems;
+    engine::Log::SetProblemSink([&](std::string_view line) { problems.emplace_back(line); });
+    for (const char* file : {"libtapdash-no-such-mixer.so.0", "libSDL2-2.0.so.0"}) {
+        problems.clear();
+        EXPECT_EQ(sdl::SdlAudio::Open(file), nullptr) << file;
+        ASSERT_EQ(problems.size(), 1u) << file;
+        EXPECT_NE(problems[0].find("no sound: SDL_mixer cannot be loaded"), std::string::npos)
+            << problems[0];
+        EXPECT_NE(problems[0].find("libsdl2-mixer-2.0-0"), std::string::npos) << problems[0];
+    }
+    engine::Log::SetProblemSink(nullptr);
+    EXPECT_NE(sdl::SdlAudio::Open(), nullptr) << "the installed mixer still opens afterwards";
 }
 
 }  // namespace

@@ -51,7 +51,15 @@ void QuietAlsa() {
 
 }  // namespace
 
-std::unique_ptr<SdlAudio> SdlAudio::Open() {
+std::unique_ptr<SdlAudio> SdlAudio::Open(const char* mixerFile) {
+    std::string why;
+    const MixerLibrary* mix = MixerLibrary::Load(mixerFile, why);
+    if (!mix) {
+        engine::Log::Problem("no sound: SDL_mixer cannot be loaded (" + why +
+                             "); the game plays silently. Install the Debian package "
+                             "libsdl2-mixer-2.0-0.");
+        return nullptr;
+    }
     Closing().acquire();
     Closing().release();
     QuietAlsa();
@@ -60,16 +68,16 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
                              SDL_GetError() + "); the game plays silently");
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::Log::Problem(std::string("no sound: no audio device can be opened (") +
                              Mix_GetError() + "); the game plays silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    Mix_AllocateChannels(kChannels);
-    // Mix_PlayChannel(-1, ...) never takes one of the reserved channels.
-    Mix_ReserveChannels(kOwnChannels);
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    mix->AllocateChannels(kChannels);
+    // Playing on channel -1 never takes one of the reserved channels.
+    mix->ReserveChannels(kOwnChannels);
+    return std::unique_ptr<SdlAudio>(new SdlAudio(*mix));
 }
 
 // Closing the device waits for its thread to finish the buffer it is playing and for the
@@ -80,12 +88,12 @@ std::unique_ptr<SdlAudio> SdlAudio::Open() {
 // Under the leak checker the closing is waited for instead: it reads the heap when the process
 // ends, and what SDL holds half-way through closing would be told as a leak of ours.
 SdlAudio::~SdlAudio() {
-    Mix_HaltChannel(-1);
+    m_mix.HaltChannel(-1);
     Closing().acquire();
-    std::thread closing([chunks = std::move(m_chunks)] {
-        Mix_CloseAudio();
+    std::thread closing([&mix = m_mix, chunks = std::move(m_chunks)] {
+        mix.CloseAudio();
         for (const auto& [file, chunk] : chunks) {
-            if (chunk) Mix_FreeChunk(chunk);
+            if (chunk) mix.FreeChunk(chunk);
         }
         // SDL keeps per-thread data (its error text) for a thread it did not make until told.
         SDL_TLSCleanup();
@@ -106,7 +114,8 @@ Mix_Chunk* SdlAudio::ChunkOf(const engine::AudioClip& clip) {
     const std::string file = clip.File().string();
     auto found = m_chunks.find(file);
     if (found != m_chunks.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    // Read whole and let go of by the mixer (the last argument).
+    Mix_Chunk* chunk = m_mix.LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1);
     if (!chunk) {
         engine::Log::Problem(file + ": sound cannot be played (" + Mix_GetError() + ")");
     }
@@ -118,20 +127,20 @@ Mix_Chunk* SdlAudio::ChunkOf(const engine::AudioClip& clip) {
 bool SdlAudio::Play(int channel, const engine::AudioClip& clip, bool loop) {
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return false;
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    m_mix.PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1);
     return true;
 }
 
 void SdlAudio::SetVolume(int channel, float volume) {
-    Mix_Volume(channel, MixerVolume(volume));
+    m_mix.Volume(channel, MixerVolume(volume));
 }
 
 void SdlAudio::PlayOneShot(const engine::AudioClip& clip, float volume) {
     Mix_Chunk* chunk = ChunkOf(clip);
     if (!chunk) return;
     // With every free channel busy the sound is dropped, as a phone drops it.
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, MixerVolume(volume));
+    const int channel = m_mix.PlayChannelTimed(-1, chunk, 0, -1);
+    if (channel >= 0) m_mix.Volume(channel, MixerVolume(volume));
 }
 
 }  // namespace sdl
