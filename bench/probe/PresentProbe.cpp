@@ -2,7 +2,7 @@
 // the same way and neither needs code of its own for it. It passes every SDL call it wraps on
 // unchanged and notes:
 //  - how long after TAPDASH_PROBE_T0_NS (the launch, CLOCK_REALTIME nanoseconds) the first
-//    frame was presented;
+//    frame was presented, and how many shared libraries the process had loaded by then;
 //  - everything drawn in the frame presented as number TAPDASH_PROBE_LIST_AT, one line a call:
 //    which picture (by a hash of its SVG text, bench/PictureHash.h) or label (by its text and font
 //    size) each texture holds, at which size it was made and where it was drawn;
@@ -26,8 +26,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,7 +87,10 @@ public:
     void Presented() {
         if (!m_out) return;
         const double now = NowMs();
-        if (++m_presents == 1 && m_t0Ms > 0) Write("first_present_ms %.2f\n", now - m_t0Ms);
+        if (++m_presents == 1 && m_t0Ms > 0) {
+            Write("first_present_ms %.2f\nlibraries_at_first_present %zu\n", now - m_t0Ms,
+                  LoadedLibraries());
+        }
         if (m_presents > 1 && m_presents <= m_listAt && now - m_lastMs > m_longestMs) {
             m_longestMs = now - m_lastMs;
             m_longestAt = m_presents;
@@ -114,6 +119,23 @@ public:
     std::unordered_map<const void*, FontInfo> fonts;
 
 private:
+    // Every library the loader has mapped (the probe itself included, on both sides alike).
+    static std::size_t LoadedLibraries() {
+        std::FILE* maps = std::fopen("/proc/self/maps", "r");
+        if (!maps) return 0;
+        std::set<std::string> files;
+        char line[4096];
+        while (std::fgets(line, sizeof line, maps)) {
+            const char* path = std::strchr(line, '/');
+            if (!path || !std::strstr(path, ".so")) continue;
+            std::string file(path);
+            if (!file.empty() && file.back() == '\n') file.pop_back();
+            files.insert(file);
+        }
+        std::fclose(maps);
+        return files.size();
+    }
+
     void WriteFrameCost() {
         std::vector<double> intervals;
         for (std::size_t i = 1; i < m_stamps.size(); ++i) {
