@@ -122,11 +122,26 @@ TEST_F(SoftwareRenderer, APictureWarmedAheadIsMadeInTheBackgroundAndThenKept) {
     EXPECT_EQ(video.PictureRasterisations(), 2u);
 }
 
-TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
-    const std::optional<sdl::FontFile> font = sdl::FontFinder::FindChineseFont();
-    if (!font) GTEST_SKIP() << "no Chinese font installed (fonts-wqy-microhei)";
-    sdl::SdlVideo video(renderer, nullptr, font);
-    frontend::TextCache texts(video);
+// Labels in a Chinese font, where one is installed.
+class Labels : public SoftwareRenderer {
+protected:
+    void SetUp() override {
+        const std::optional<sdl::FontFile> font = sdl::FontFinder::FindChineseFont();
+        if (!font) GTEST_SKIP() << "no Chinese font installed (fonts-wqy-microhei)";
+        video = std::make_unique<sdl::SdlVideo>(renderer, nullptr, font);
+        texts = std::make_unique<frontend::TextCache>(*video);
+    }
+    void TearDown() override {
+        texts.reset();
+        video.reset();
+    }
+
+    std::unique_ptr<sdl::SdlVideo> video;
+    std::unique_ptr<frontend::TextCache> texts;
+};
+
+TEST_F(Labels, ALabelIsRasterisedOncePerChange) {
+    frontend::TextCache& texts = *this->texts;
     frontend::TextStyle style;
     style.pixelSize = 32;
     style.wrapWidth = 600;
@@ -160,15 +175,36 @@ TEST_F(SoftwareRenderer, ALabelIsRasterisedOncePerChange) {
     for (int frame = 0; frame < 200; ++frame) texts.EndFrame();
     EXPECT_EQ(texts.LabelCount(), 0u);
 
-    // Every size and style comes from the font opened once, from one copy of its file.
+    // Every size and style comes from one copy of its file, opened once for fills and once
+    // for outlines.
     for (const int size : {20, 32, 48}) {
         style.pixelSize = size;
         style.bold = size == 48;
         style.outline = size == 20 ? engine::Color{0, 0, 0, 255} : engine::Color{0, 0, 0, 0};
         texts.Get(&owner, static_cast<std::uint64_t>(size), "金币 120", style);
     }
-    EXPECT_EQ(video.Text().FontFileReads(), 1);
-    EXPECT_EQ(video.Text().FontsOpened(), 1);
+    EXPECT_EQ(video->Text().FontFileReads(), 1);
+    EXPECT_EQ(video->Text().FontsOpened(), 2);
+}
+
+// The coin count changes on every tap: its fill and outline are drawn with fonts that keep
+// their glyphs from one count to the next, so only a new digit is ever rasterised.
+TEST_F(Labels, AnOutlinedLabelThatChangesKeepsItsFontsGlyphs) {
+    frontend::TextCache& texts = *this->texts;
+    frontend::TextStyle style;
+    style.pixelSize = 30;
+    style.color = engine::Color{255, 255, 255, 255};
+    style.outline = engine::Color{0, 0, 0, 255};
+    const int owner = 0;
+    for (std::uint64_t coins = 1; coins <= 20; ++coins) {
+        const frontend::TextureAnswer label =
+            texts.Get(&owner, coins, std::to_string(coins), style);
+        ASSERT_EQ(label.state, frontend::Readiness::Ready);
+        texts.EndFrame();
+    }
+    EXPECT_EQ(texts.Rasterisations(), 20u);
+    EXPECT_EQ(video->Text().GlyphsDropped(), 0) << "neither font was set anew";
+    EXPECT_EQ(video->Text().FontsOpened(), 2);
 }
 
 TEST(SoundSync, SourcesPlayOnTheirOwnChannelAndOneShotsOverlap) {

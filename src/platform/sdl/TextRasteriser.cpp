@@ -50,41 +50,54 @@ TextRasteriser::TextRasteriser(std::optional<FontFile> font) : m_font(std::move(
 }
 
 TextRasteriser::~TextRasteriser() {
-    if (m_ttf) TTF_CloseFont(m_ttf);
+    for (Face* face : {&m_fill, &m_outlined}) {
+        if (face->ttf) TTF_CloseFont(face->ttf);
+    }
     if (m_ttfReady) TTF_Quit();
 }
 
+TTF_Font* TextRasteriser::Open(int pixelSize) {
+    if (m_reportedFontError) return nullptr;
+    std::string why;
+    if (!m_file) {
+        m_file = MappedFile::Open(m_font->path, why);
+        ++m_fileReads;
+    }
+    SDL_RWops* bytes =
+        m_file ? SDL_RWFromConstMem(m_file->Data(), static_cast<int>(m_file->Size())) : nullptr;
+    TTF_Font* opened = bytes ? TTF_OpenFontIndexRW(bytes, 1, pixelSize, m_font->index) : nullptr;
+    if (!opened) {
+        if (m_file) why = TTF_GetError();
+        engine::Log::Problem("font " + m_font->path + " cannot be opened (" + why +
+                             "); text is not drawn");
+        m_reportedFontError = true;
+        return nullptr;
+    }
+    ++m_fontsOpened;
+    TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+    return opened;
+}
+
 TTF_Font* TextRasteriser::FontAt(int pixelSize, bool bold, int outline) {
-    if (!m_ttf) {
-        if (m_reportedFontError) return nullptr;
-        std::string why;
-        if (!m_file) {
-            m_file = MappedFile::Open(m_font->path, why);
-            ++m_fileReads;
-        }
-        SDL_RWops* bytes =
-            m_file ? SDL_RWFromConstMem(m_file->Data(), static_cast<int>(m_file->Size())) : nullptr;
-        m_ttf = bytes ? TTF_OpenFontIndexRW(bytes, 1, pixelSize, m_font->index) : nullptr;
-        if (!m_ttf) {
-            if (m_file) why = TTF_GetError();
-            engine::Log::Problem("font " + m_font->path + " cannot be opened (" + why +
-                                 "); text is not drawn");
-            m_reportedFontError = true;
-            return nullptr;
-        }
-        ++m_fontsOpened;
-        TTF_SetFontHinting(m_ttf, TTF_HINTING_LIGHT);
-        m_size = pixelSize;
+    Face& face = outline > 0 ? m_outlined : m_fill;
+    const bool opened = !face.ttf;
+    if (opened) {
+        face.ttf = Open(pixelSize);
+        if (!face.ttf) return nullptr;
+        face.size = pixelSize;
     }
     // Opening the font again for each size costs milliseconds; changing its size, its weight
     // or its outline only lets go of the glyphs it has drawn so far.
-    if (m_size != pixelSize) TTF_SetFontSize(m_ttf, pixelSize);
-    if (m_bold != bold) TTF_SetFontStyle(m_ttf, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
-    if (m_outline != outline) TTF_SetFontOutline(m_ttf, outline);
-    m_size = pixelSize;
-    m_bold = bold;
-    m_outline = outline;
-    return m_ttf;
+    if (face.size == pixelSize && face.bold == bold && face.outline == outline) return face.ttf;
+    // A font opened just now has no glyphs yet to let go of.
+    if (!opened) ++m_glyphsDropped;
+    if (face.size != pixelSize) TTF_SetFontSize(face.ttf, pixelSize);
+    if (face.bold != bold) TTF_SetFontStyle(face.ttf, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    if (face.outline != outline) TTF_SetFontOutline(face.ttf, outline);
+    face.size = pixelSize;
+    face.bold = bold;
+    face.outline = outline;
+    return face.ttf;
 }
 
 SDL_Surface* TextRasteriser::RenderLine(const std::string& line, const frontend::TextStyle& style,
