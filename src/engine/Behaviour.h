@@ -27,6 +27,8 @@ public:
     // something (or that it never does by itself) says so, and a still screen can then sleep.
     double NextChangeIn(float /*timeScale*/) const override { return 0; }
 
+    Behaviour* AsBehaviour() final { return this; }
+
     // Hands a routine to this behaviour's object; the engine resumes it once per frame, from
     // the next frame on, while the object is active, and drops it with the object.
     void StartCoroutine(Routine routine);

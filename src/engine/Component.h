@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Behaviour;
 class GameObject;
 
 // The answer of something that changes nothing by itself, however long it is left alone.
@@ -29,6 +30,10 @@ public:
     // someone else changes it. A device's loop sleeps while nothing can change, so an answer
     // that comes too late shows as a stall: when unsure, 0 (the next frame may change it).
     virtual double NextChangeIn(float /*timeScale*/) const { return kNever; }
+    // The engine asks every component of the world this twice a frame (which ones to start,
+    // which to update): one call through the table, where a dynamic_cast would search the
+    // class hierarchy for each.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
 protected:
     Component() = default;

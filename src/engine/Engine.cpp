@@ -105,7 +105,7 @@ std::vector<Behaviour*> Engine::ActiveBehaviours() const {
     m_world.ForEach(
         [&behaviours](GameObject& object) {
             for (const auto& component : object.Components()) {
-                if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                if (auto* behaviour = component->AsBehaviour()) {
                     behaviours.push_back(behaviour);
                 }
             }
@@ -138,7 +138,7 @@ void Engine::DeliverMessages() {
         }
         bool delivered = false;
         for (const auto& component : target->Components()) {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            auto* behaviour = component->AsBehaviour();
             const Behaviour::MessageHandler* handler =
                 behaviour ? behaviour->FindMessage(message.operation) : nullptr;
             if (!handler) continue;
@@ -167,7 +167,7 @@ void Engine::AwakeSubtree(GameObject& object) {
         if (!ref || !ref->ActiveInHierarchy()) continue;
         // An Awake may destroy its own object (a second ad host does): stop at once then.
         for (std::size_t i = 0; ref && i < ref->Components().size(); ++i) {
-            auto* behaviour = dynamic_cast<Behaviour*>(ref->Components()[i].get());
+            auto* behaviour = ref->Components()[i]->AsBehaviour();
             if (!behaviour || behaviour->m_awoken) continue;
             behaviour->m_awoken = true;
             Guarded([&] { return ref->Name() + ": Awake"; }, [&] { behaviour->Awake(); });

@@ -112,7 +112,7 @@ std::string GameObject::Path() const {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
-    const bool isBehaviour = dynamic_cast<Behaviour*>(component.get()) != nullptr;
+    const bool isBehaviour = component->AsBehaviour() != nullptr;
     m_components.push_back(std::move(component));
     // Objects being built from data are held back until the whole tree exists.
     if (isBehaviour && Engine::Exists() && !Engine::Current().AwakeHeld() && ActiveInHierarchy()) {

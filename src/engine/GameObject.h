@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -65,10 +66,18 @@ public:
         Attach(std::move(component));
         return ref;
     }
+    // The front end looks components up for the objects it draws, every frame: a class
+    // nothing derives from is known by its exact type, without searching the class hierarchy
+    // as a dynamic_cast does.
     template <class T>
     T* GetComponent() const {
-        for (const auto& component : m_components) {
-            if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+        for (const auto& owned : m_components) {
+            Component* component = owned.get();
+            if constexpr (std::is_final_v<T>) {
+                if (typeid(*component) == typeid(T)) return static_cast<T*>(component);
+            } else if (auto* typed = dynamic_cast<T*>(component)) {
+                return typed;
+            }
         }
         return nullptr;
     }
