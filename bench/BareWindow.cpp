@@ -1,7 +1,9 @@
 // The least a program can do to show what the game shows, to measure the game against: SDL
 // opens the same window with the same renderer, fontconfig finds a Chinese font, and
 //  - by default one text and one picture are drawn, each made once at the size it is drawn,
-//    and presented: the start-up to compare with the game's;
+//    and presented: the start-up to compare with the game's. With --shown N the window stays
+//    (its events read) until N display periods have passed since the first frame began, as
+//    the game's does when it is closed N frames after its first;
 //  - with --list FILE, the pictures and labels of a frame the game drew (as the probe wrote
 //    them down) are made once at the size they are drawn and drawn every frame: the frame
 //    cost to compare with the game's;
@@ -216,12 +218,23 @@ std::vector<Drawn> StartScreen(SDL_Renderer* renderer, Fonts& fonts, const fs::p
     return drawn;
 }
 
+// The window's display's refresh rate, 60 where it tells none (a virtual display), as the
+// game's window takes it.
+int DisplayRate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 30)
+        return mode.refresh_rate;
+    return 60;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path assets = TAPDASH_ASSET_DIR;
     fs::path list;
     int frames = 1, width = 450, height = 800;
+    int shownPeriods = 0;
     bool idle = false;
     for (int i = 1; i < argc; ++i) idle = idle || std::string(argv[i]) == "--idle";
     for (int i = 1; i + 1 < argc; i += 2) {
@@ -229,6 +242,7 @@ int main(int argc, char** argv) {
         if (option == "--list") list = argv[i + 1];
         if (option == "--assets") assets = argv[i + 1];
         if (option == "--frames") frames = std::atoi(argv[i + 1]);
+        if (option == "--shown") shownPeriods = std::atoi(argv[i + 1]);
         if (option == "--window") std::sscanf(argv[i + 1], "%dx%d", &width, &height);
     }
 
@@ -258,6 +272,7 @@ int main(int argc, char** argv) {
             list.empty() ? StartScreen(renderer, fonts, assets, outputWidth, outputHeight)
                          : LoadList(renderer, list, assets, fonts);
         if (drawn.empty()) status = 1;
+        const Uint64 firstFrame = SDL_GetPerformanceCounter();
         for (int frame = 0; frame < frames; ++frame) {
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
@@ -274,6 +289,14 @@ int main(int argc, char** argv) {
                 }
             }
             SDL_RenderPresent(renderer);
+        }
+        const Uint64 shown = SDL_GetPerformanceFrequency() * static_cast<Uint64>(shownPeriods) /
+                             static_cast<Uint64>(DisplayRate(window));
+        while (SDL_GetPerformanceCounter() - firstFrame < shown) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+            }
+            SDL_Delay(1);
         }
         if (idle) {
             std::cout << "ready" << std::endl;

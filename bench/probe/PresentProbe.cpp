@@ -77,7 +77,9 @@ public:
         m_sync = EnvNumber("TAPDASH_PROBE_SYNC", 0) != 0;
     }
     ~Probe() {
-        if (m_out) std::fclose(m_out);
+        if (!m_out) return;
+        Write("presents %ld\n", m_presents);
+        std::fclose(m_out);
     }
 
     bool On() const { return m_out != nullptr; }
