@@ -4,6 +4,7 @@
 // browser's events through the functions exported below, and shows the ended screen when the
 // game quits.
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +41,9 @@ struct Game {
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<frontend::FrontEnd> frontEnd;
     bool ended = false;
+    // The animation frames are asked for no more until the timer or the player wakes it.
+    bool dozing = false;
+    long wakeTimer = 0;
 };
 
 Game* g_game = nullptr;
@@ -76,10 +80,29 @@ void EndGame() {
     });
 }
 
+// While the screen is still the game asks the browser for no animation frames: even one that
+// returns at once costs the page's renderer its frame. It sleeps until the moment something
+// can change (at most a quarter of a second, so that a resized page is soon drawn again), or
+// until the player does something; the frame after it takes the steps the game skipped.
+constexpr double kLongestDoze = 0.25;
+
+void Wake(void* = nullptr) {
+    if (!g_game || !g_game->dozing) return;
+    g_game->dozing = false;
+    emscripten_clear_timeout(g_game->wakeTimer);
+    if (!g_game->ended) emscripten_resume_main_loop();
+}
+
+void Doze() {
+    const double seconds = std::min(g_game->frontEnd->StillLeft(), kLongestDoze);
+    g_game->dozing = true;
+    emscripten_pause_main_loop();
+    g_game->wakeTimer = emscripten_set_timeout(Wake, seconds * 1000, nullptr);
+}
+
 void Frame() {
     if (g_game->ended) return;
-    // The browser calls every display period; a still screen is left as it is.
-    if (!g_game->frontEnd->FrameWanted()) return;
+    if (!g_game->frontEnd->FrameWanted()) return Doze();
     const bool first = g_game->frontEnd->Frames() == 0;
     if (!g_game->frontEnd->RunFrame()) return EndGame();
     if (first) {
@@ -126,6 +149,7 @@ EMSCRIPTEN_KEEPALIVE void tapdash_pointer(int phase, int device, int id, float x
     if (!g_game) return;
     g_game->backend->Pointer(static_cast<web::WebBackend::PointerPhase>(phase),
                              static_cast<web::WebBackend::PointerDevice>(device), id, x, y);
+    Wake();
 }
 
 // Which key and gamepad control means which action, as JSON: the page maps the browser's
@@ -139,6 +163,7 @@ EMSCRIPTEN_KEEPALIVE const char* tapdash_bindings() {
 EMSCRIPTEN_KEEPALIVE void tapdash_action(int down, int action) {
     if (!g_game || action < 0 || action > static_cast<int>(engine::InputAction::Right)) return;
     g_game->backend->Action(down != 0, static_cast<engine::InputAction>(action));
+    Wake();
 }
 
 // The player asks for reduced motion (1) or no longer does (0): the browser's
@@ -149,7 +174,9 @@ EMSCRIPTEN_KEEPALIVE void tapdash_reduced_motion(int reduced) {
 }
 
 EMSCRIPTEN_KEEPALIVE void tapdash_focus_lost() {
-    if (g_game) g_game->backend->FocusLost();
+    if (!g_game) return;
+    g_game->backend->FocusLost();
+    Wake();
 }
 
 // The page was hidden (1) or shown again (0). A hidden page gets no more animation frames and
@@ -159,6 +186,7 @@ EMSCRIPTEN_KEEPALIVE void tapdash_page_hidden(int hidden) {
     if (!g_game || g_game->ended) return;
     g_game->backend->PageHidden(hidden != 0);
     if (hidden) Frame();
+    Wake();
 }
 
 // Another tab of this browser takes over the game. This one saves as a page sent to the

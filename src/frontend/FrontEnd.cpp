@@ -234,6 +234,11 @@ bool FrontEnd::FrameWanted() {
     return false;
 }
 
+double FrontEnd::StillLeft() const {
+    const double left = m_pacer.LastStep() + m_still - Period() / 2 - m_backend.Now();
+    return left > 0 ? left : 0;
+}
+
 int FrontEnd::Run() {
     while (RunFrame()) RestAfterFrame();
     return Finish();

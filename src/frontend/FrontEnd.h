@@ -65,6 +65,8 @@ public:
     // output keeps its size, so that the call can return at once; the next RunFrame takes the
     // steps the game skipped meanwhile.
     bool FrameWanted();
+    // Seconds from now until FrameWanted says yes by itself (0: at once).
+    double StillLeft() const;
     // Frames until the end, waiting between them; then Finish. While nothing can change (see
     // StillFor) the loop sleeps until something can or the player does something, and the
     // game then takes the steps it slept through at once, as it would have frame by frame.
