@@ -13,9 +13,8 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-const root = path.resolve(new URL("..", import.meta.url).pathname);
-process.env.TAPDASH_SITE ||= path.join(root, "build/web/site");
-process.env.TAPDASH_NODE_MODULES ||= path.join(root, "build/web/npm/node_modules");
+import { machineLoad as load, median, option, root, writeDocs } from "./web-bench.mjs";
+
 const install = path.join(root, "tests/web/install-packages");
 execFileSync(install, [path.dirname(process.env.TAPDASH_NODE_MODULES)], { stdio: "inherit" });
 const lighthouseDir = path.join(root, "build/web/lighthouse-npm");
@@ -29,24 +28,14 @@ const { startServer } = await import("../src/platform/web/tools/serve.mjs");
 const { makeBarePage } = await import("./bare-page.mjs");
 const { writeBetween } = await import("./docs-figures.mjs");
 
-const option = (name, otherwise) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : otherwise;
-};
 const runs = option("--runs", 3);
 const pairs = option("--pairs", 3);
-const writeDocs = process.argv.includes("--docs");
 const chromium = process.env.TAPDASH_CHROMIUM || "/usr/bin/chromium";
 
 const CATEGORIES = ["performance", "accessibility", "best-practices", "seo"];
 const GOALS = { performance: null, accessibility: 0.95, "best-practices": 1, seo: 1 };
 // Lighthouse gives no score it could not work out (a page drawn on a canvas alone has no
 // largest contentful paint, so no performance score): null, shown as "–".
-const median = (values) => {
-  const known = values.filter((value) => value !== null && value !== undefined);
-  return known.length ? known.sort((a, b) => a - b)[Math.floor(known.length / 2)] : null;
-};
-const load = () => os.loadavg().map((value) => value.toFixed(2)).join(" ");
 
 // One audit of URL in a browser of its own (a fresh profile: a first visit).
 async function audit(url) {

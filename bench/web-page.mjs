@@ -21,9 +21,8 @@ import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 
-const root = path.resolve(new URL("..", import.meta.url).pathname);
-process.env.TAPDASH_SITE ||= path.join(root, "build/web/site");
-process.env.TAPDASH_NODE_MODULES ||= path.join(root, "build/web/npm/node_modules");
+import { machineLoad as load, median, option, root, writeDocs } from "./web-bench.mjs";
+
 const { gameState, openGame, openPage, rectOf, slowPhone, startBrowser, startPlaying } =
   await import("../tests/web/harness.mjs");
 const { startServer } = await import("../src/platform/web/tools/serve.mjs");
@@ -32,18 +31,12 @@ const { writeBetween } = await import("./docs-figures.mjs");
 
 const site = process.env.TAPDASH_SITE;
 const desktop = path.join(root, "build/default/src/app/tapdash");
-const option = (name, otherwise) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : otherwise;
-};
 const runs = option("--runs", 3);
 const pairs = option("--pairs", 7);
-const writeDocs = process.argv.includes("--docs");
 const BUDGET = 3 * 1024 * 1024;
 
 const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 9 }).length;
 const kib = (n) => (n / 1024).toFixed(1).padStart(8) + " KiB";
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // The sounds of the data packages: what the WAVs would cost is printed beside them.
 function packagedSounds() {
@@ -143,7 +136,6 @@ async function measurePair(browser, bareUrl, { slow = false, gameFirst = true, s
   return { game: await game(), bare: b };
 }
 
-const load = () => os.loadavg().map((value) => value.toFixed(2)).join(" ");
 
 // The game's first complete frame beside the bare page's, paired per repetition, in three runs.
 async function pageStart() {

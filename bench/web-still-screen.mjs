@@ -14,23 +14,15 @@ import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-const root = path.resolve(new URL("..", import.meta.url).pathname);
-process.env.TAPDASH_SITE ||= path.join(root, "build/web/site");
-process.env.TAPDASH_NODE_MODULES ||= path.join(root, "build/web/npm/node_modules");
+import { machineLoad as load, median, option, root, writeDocs } from "./web-bench.mjs";
+
 const { gameState, openGame, openPage, startBrowser, startPlaying, tap, waitForState } =
   await import("../tests/web/harness.mjs");
 const { startServer } = await import("../src/platform/web/tools/serve.mjs");
 
-const option = (name, otherwise) => {
-  const at = process.argv.indexOf(name);
-  return at > 0 ? Number(process.argv[at + 1]) : otherwise;
-};
 const runs = option("--runs", 3);
 const pairs = option("--pairs", 7);
 const seconds = option("--seconds", 3);
-const writeDocs = process.argv.includes("--docs");
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const load = () => os.loadavg().map((n) => n.toFixed(2)).join(" ");
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // CPU seconds so far of each of the browser's processes, from its own accounting (DevTools'
