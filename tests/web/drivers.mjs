@@ -328,9 +328,31 @@ const WEBDRIVER_KEYS = {
 async function launchWebKit() {
   const xvfb = await startXvfb();
   const env = { ...process.env, DISPLAY: xvfb.display };
-  const driver = await startDriver(process.env.TAPDASH_WEBKIT_DRIVER || "WebKitWebDriver", env);
+  const program = process.env.TAPDASH_WEBKIT_DRIVER || "WebKitWebDriver";
+  let driver = await startDriver(program, env);
   const minibrowser = process.env.TAPDASH_MINIBROWSER ||
     "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+  const capabilities = {
+    browserName: "MiniBrowser",
+    "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
+  };
+  // Now and then, on a loaded machine, a MiniBrowser never reports back to its driver and the
+  // new session waits for ever. Such a driver is stopped with its browser and a fresh one asked
+  // again; a real fault (no browser at all) still fails, with what each try said.
+  async function openSession() {
+    const failures = [];
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        return await WebDriverSession.open(driver.url, capabilities);
+      } catch (error) {
+        failures.push(`${error.message} ${driver.said().trim()}`.trim());
+        if (attempt === 3) throw new Error(`no WebKit session after ${attempt} tries:\n${failures.join("\n")}`);
+        console.error(`# WebKit session not opened (${error.message}); starting a fresh driver`);
+        await driver.stop();
+        driver = await startDriver(program, env);
+      }
+    }
+  }
   const sessions = [];
   const preludes = [];
   return {
@@ -341,10 +363,7 @@ async function launchWebKit() {
     async newPlayer() {
       preludes.length = 0;
       await Promise.all(sessions.splice(0).map((session) => session.close()));
-      const session = await WebDriverSession.open(driver.url, {
-        browserName: "MiniBrowser",
-        "webkitgtk:browserOptions": { binary: minibrowser, args: ["--automation"] },
-      });
+      const session = await openSession();
       sessions.push(session);
       return {
         newPage: async () => new WebDriverPage(session, preludes),

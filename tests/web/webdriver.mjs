@@ -19,9 +19,11 @@ export function freePort() {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Starts DRIVER (a WebDriver program) on a free port with ENV, and resolves once it answers.
+// The driver leads a process group of its own, so stopping it also ends the browsers it
+// started, even one stuck before its session began.
 export async function startDriver(driver, env) {
   const port = await freePort();
-  const child = spawn(driver, [`--port=${port}`], { env, stdio: ["ignore", "ignore", "pipe"] });
+  const child = spawn(driver, [`--port=${port}`], { env, detached: true, stdio: ["ignore", "ignore", "pipe"] });
   let said = "";
   child.stderr.on("data", (chunk) => { said = (said + chunk).slice(-4000); });
   const url = `http://127.0.0.1:${port}`;
@@ -37,9 +39,15 @@ export async function startDriver(driver, env) {
   }
   return {
     url,
+    said: () => said,
     stop() {
-      child.kill();
-      return new Promise((resolve) => child.exitCode !== null ? resolve() : child.once("exit", resolve));
+      const ended = new Promise((resolve) => child.exitCode !== null ? resolve() : child.once("exit", resolve));
+      try {
+        process.kill(-child.pid, "SIGKILL");
+      } catch (gone) {
+        // The group has already ended.
+      }
+      return ended;
     },
   };
 }
@@ -47,9 +55,17 @@ export async function startDriver(driver, env) {
 // The W3C element reference key.
 const ELEMENT = "element-6066-11e4-a52e-4f735466cecf";
 
+// How long one command may take before it counts as lost. A browser that is slow to start
+// (a loaded machine) answers well inside these; one that hangs would otherwise hold its test
+// until the test's own time runs out, with nothing said of why.
+const SESSION_OPENS_WITHIN = 60000;
+const COMMAND_ENDS_WITHIN = 120000;
+const SESSION_CLOSES_WITHIN = 20000;
+
 export class WebDriverSession {
   static async open(driverUrl, capabilities) {
-    const answer = await send(driverUrl, "POST", "/session", { capabilities: { alwaysMatch: capabilities } });
+    const answer = await send(driverUrl, "POST", "/session", { capabilities: { alwaysMatch: capabilities } },
+                              SESSION_OPENS_WITHIN);
     return new WebDriverSession(driverUrl, answer.sessionId);
   }
 
@@ -62,7 +78,7 @@ export class WebDriverSession {
   }
 
   close() {
-    return this.command("DELETE", "").catch(() => {});
+    return send(this.base, "DELETE", "", undefined, SESSION_CLOSES_WITHIN).catch(() => {});
   }
 
   // Runs SCRIPT (a function body; a promise it returns is waited for) with ARGS.
@@ -87,12 +103,19 @@ export class WebDriverSession {
   leaveFrame() { return this.command("POST", "/frame/parent", {}); }
 }
 
-async function send(base, method, path, body) {
-  const answer = await fetch(base + path, {
-    method,
-    headers: body === undefined ? {} : { "Content-Type": "application/json; charset=utf-8" },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
+async function send(base, method, path, body, within = COMMAND_ENDS_WITHIN) {
+  let answer;
+  try {
+    answer = await fetch(base + path, {
+      method,
+      headers: body === undefined ? {} : { "Content-Type": "application/json; charset=utf-8" },
+      body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(within),
+    });
+  } catch (error) {
+    const why = error.name === "TimeoutError" ? `no answer within ${within} ms` : error.message;
+    throw new Error(`WebDriver ${method} ${path || "/"}: ${why}`);
+  }
   const reply = await answer.json();
   const value = reply.value;
   if (value && typeof value === "object" && value.error) {
