@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
@@ -43,11 +42,18 @@ std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view pat
         path.find('\\') != std::string_view::npos) {
         return std::nullopt;
     }
+    // The game asks for the same pictures and templates again and again (every copy of a
+    // prefab names them); a file found once stays where it is.
+    auto& found = m_found[static_cast<std::size_t>(kind)];
+    if (auto known = found.find(path); known != found.end()) return known->second;
     for (const fs::path& root : m_roots) {
         for (std::string_view extension : ExtensionsOf(kind)) {
             fs::path candidate = root / "Resources" / (std::string(path) + std::string(extension));
             std::error_code error;
-            if (fs::is_regular_file(candidate, error)) return candidate;
+            if (fs::is_regular_file(candidate, error)) {
+                found.emplace(std::string(path), candidate);
+                return candidate;
+            }
         }
     }
     return std::nullopt;
@@ -98,10 +104,9 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
                 ReportOnce(file.string(), file.string() + ": templates nest too deep (a cycle?)");
                 return nullptr;
             }
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+            const std::optional<std::string> text = FileBytes::Read(file);
+            nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false)
+                                       : nlohmann::json(nlohmann::json::value_t::discarded);
             if (root.is_discarded()) {
                 ReportOnce(file.string(), file.string() + ": not valid JSON; template not loaded");
                 return nullptr;

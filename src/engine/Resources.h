@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -15,8 +17,8 @@
 namespace engine {
 
 // Loads assets by resource path from one or more asset roots (the source tree's assets and
-// the ones generated at build time): "<root>/Resources/<path>.<ext>". Nothing is cached here;
-// the game keeps its own template cache.
+// the ones generated at build time): "<root>/Resources/<path>.<ext>". Only where each file was
+// found is remembered; the game keeps its own template cache.
 class Resources {
 public:
     static Resources& Current();
@@ -65,6 +67,17 @@ private:
     int m_requestFrames = 0;
     std::size_t m_readCount = 0;
     std::set<std::string> m_reported;
+    // Files found so far, by kind and resource path (a missing one is looked for again: it
+    // may yet be written).
+    struct PathHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view path) const {
+            return std::hash<std::string_view>{}(path);
+        }
+    };
+    using FoundFiles =
+        std::unordered_map<std::string, std::filesystem::path, PathHash, std::equal_to<>>;
+    mutable std::array<FoundFiles, 3> m_found;
     int m_templateDepth = 0;
 };
 

@@ -1,9 +1,7 @@
 #include "engine/SceneManager.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/Engine.h"
+#include "engine/FileBytes.h"
 #include "engine/JsonReader.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
@@ -39,10 +37,9 @@ bool SceneManager::LoadNow(int index, LoadSceneMode mode) {
                      std::to_string(index) + ".json)");
         return false;
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
+    const std::optional<std::string> text = FileBytes::Read(*file);
+    const nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false)
+                                     : nlohmann::json(nlohmann::json::value_t::discarded);
     if (root.is_discarded() || !root.is_object() || !root.contains("objects") ||
         !root["objects"].is_array()) {
         Log::Problem(file->string() + ": not a scene (expected {\"objects\": [...]})");

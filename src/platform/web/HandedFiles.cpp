@@ -1,8 +1,6 @@
 #include "platform/web/HandedFiles.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "engine/FileBytes.h"
 #include "engine/Log.h"
 
 namespace web {
@@ -10,14 +8,13 @@ namespace web {
 int HandedFiles::HandleOf(const std::filesystem::path& file) {
     const std::string name = file.string();
     if (auto found = m_handles.find(name); found != m_handles.end()) return found->second;
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> bytes = engine::FileBytes::Read(file);
     int handle = kUnreadable;
     // An empty file is handed over too: it stands in for a picture of the package that comes
     // after the first screen, which the page fetches and answers for.
-    if (in.is_open() && !in.bad()) {
-        handle = m_hand(reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<int>(bytes.size()), name.c_str());
+    if (bytes) {
+        handle = m_hand(reinterpret_cast<const unsigned char*>(bytes->data()),
+                        static_cast<int>(bytes->size()), name.c_str());
     } else {
         engine::Log::Problem(name + ": " + m_what + " cannot be read; left out");
     }

@@ -102,6 +102,14 @@ TEST_F(DataLoadingTest, AMissingPictureIsReportedAndTheTemplateStillLoads) {
     EXPECT_NE(problems.front().find("UI/Nothing"), std::string::npos);
 }
 
+// Where a file was found is remembered, but not that one was missing: it may be written yet.
+TEST_F(DataLoadingTest, AFileMissingAtFirstIsFoundOnceWrittenAndAFoundOneStaysFound) {
+    EXPECT_FALSE(Load("Prefabs/Late"));
+    assets.Write("Resources/Prefabs/Late.json", R"({"name": "Late"})");
+    ASSERT_TRUE(Load("Prefabs/Late"));
+    EXPECT_EQ(Load("Prefabs/Late")->File(), assets.Root() / "Resources/Prefabs/Late.json");
+}
+
 TEST_F(DataLoadingTest, ResourcePathsCannotLeaveTheAssetRoots) {
     assets.Write("Secret.json", R"({"name": "secret"})");
     EXPECT_FALSE(Load("../Secret"));
