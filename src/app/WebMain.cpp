@@ -230,11 +230,14 @@ int main() {
     frontEndOptions.reducedMotion = g_reducedMotion;
     game->frontEnd = std::make_unique<frontend::FrontEnd>(
         *game->backend, *game->engine, *game->android, std::move(frontEndOptions));
-    game->backend->Canvas().PreloadAfterFirstCompleteFrame(FilesInPackage({".svg", ".png"}));
+    // The other screens' pictures are decoded once the start screen is shown whole (it
+    // decodes first), and even the package's folders are listed only then.
+    web::WebVideo& canvas = game->backend->Canvas();
+    canvas.AfterFirstCompleteFrame([&canvas] { canvas.Preload(FilesInPackage({".svg", ".png"})); });
     // The sounds are not needed to show the first screen (browsers keep them silent until the
     // player's first touch anyway): they go to the page once it is shown.
     if (web::WebAudio* sound = game->backend->Sound()) {
-        game->backend->Canvas().AfterFirstCompleteFrame([sound] {
+        canvas.AfterFirstCompleteFrame([sound] {
             sound->Preload(FilesInPackage({".wav", ".mp3"}));
         });
     }

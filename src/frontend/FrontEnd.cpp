@@ -86,8 +86,10 @@ void FrontEnd::Draw(double seconds) {
     m_mustPaint = false;
     // From now on a press may reach what this frame shows.
     m_input.Shown(list);
-    // What later screens show is made while this one is looked at (once it is on screen).
-    if (m_frames > 0) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
+    // What later screens show is made while this one is looked at, once it is on screen
+    // whole: until then the pictures it waits for come first.
+    if (m_shownWhole) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
+    if (!m_pictures.Waiting() && !m_texts.Waiting()) m_shownWhole = true;
     m_waitingToDraw = m_pictures.Waiting() || m_texts.Waiting();
     m_pictures.EndFrame();
     m_texts.EndFrame();

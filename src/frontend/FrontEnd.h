@@ -127,6 +127,8 @@ private:
     bool m_mustPaint = true;
     // Something this frame shows was still being made: the next frame differs.
     bool m_waitingToDraw = false;
+    // A frame has shown everything in it: from then on later screens' pictures are made.
+    bool m_shownWhole = false;
     bool m_closed = false;
     bool m_background = false;
     bool m_ended = false;

@@ -47,6 +47,7 @@ void WebBackend::PageHidden(bool hidden) {
 void WebBackend::PollEvents(std::vector<InputEvent>& events) {
     events.insert(events.end(), m_pending.begin(), m_pending.end());
     m_pending.clear();
+    if (m_video.TakeFrameDropped()) events.push_back(InputEvent::Of(Kind::Exposed));
 }
 
 double WebBackend::Now() const {

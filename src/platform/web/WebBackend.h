@@ -45,7 +45,7 @@ public:
     void PollEvents(std::vector<frontend::InputEvent>& events) override;
     double Now() const override;
     void Sleep(double) override {}
-    bool EventsWaiting() const override { return !m_pending.empty(); }
+    bool EventsWaiting() const override { return !m_pending.empty() || m_video.FrameDropped(); }
     std::shared_ptr<engine::PreferenceStore> OpenProgressStore(std::string& error) override;
 
 private:

@@ -102,8 +102,8 @@ bool WebVideo::Minimized() const {
     return tapdash_page_is_hidden() != 0;
 }
 
-void WebVideo::PreloadAfterFirstCompleteFrame(std::vector<std::filesystem::path> pictures) {
-    m_preload = std::move(pictures);
+void WebVideo::Preload(const std::vector<std::filesystem::path>& pictures) {
+    for (const std::filesystem::path& picture : pictures) m_pictures.HandleOf(picture);
 }
 
 frontend::SizeAnswer WebVideo::PictureSize(const engine::Sprite& picture) {
@@ -184,22 +184,33 @@ bool WebVideo::SaveScreenshot(const std::filesystem::path&, std::string& error) 
     return false;
 }
 
+bool WebVideo::TakeFrameDropped() {
+    const bool dropped = m_frameDropped;
+    m_frameDropped = false;
+    return dropped;
+}
+
 void WebVideo::AfterFirstCompleteFrame(std::function<void()> work) {
     m_afterFirstCompleteFrame.push_back(std::move(work));
 }
 
 void WebVideo::Present() {
-    // The browser shows the canvas when the animation frame ends; there is nothing to swap.
-    DrawWaitingCommands();
     // What was asked for since the last Present: the painter makes a frame's textures before
     // it begins drawing it.
     const bool complete = m_pendingThisFrame == 0;
     m_pendingThisFrame = 0;
-    if (m_completeFrameShown || !complete) return;
+    // Until a frame is whole the loading screen covers the canvas: drawing one with pictures
+    // missing would only take the page's time from decoding them.
+    if (!m_completeFrameShown && !complete) {
+        m_commands.clear();
+        m_frameDropped = true;
+        return;
+    }
+    // The browser shows the canvas when the animation frame ends; there is nothing to swap.
+    DrawWaitingCommands();
+    if (m_completeFrameShown) return;
     m_completeFrameShown = true;
     tapdash_first_complete_frame();
-    for (const std::filesystem::path& picture : m_preload) m_pictures.HandleOf(picture);
-    m_preload.clear();
     for (const std::function<void()>& work : m_afterFirstCompleteFrame) work();
     m_afterFirstCompleteFrame.clear();
 }

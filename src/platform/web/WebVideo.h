@@ -18,11 +18,16 @@ class WebVideo final : public frontend::VideoSystem {
 public:
     WebVideo();
 
-    // Pictures to decode without being asked, once the first complete frame is shown (the
-    // start screen decodes first), so a later screen does not come up with pictures missing.
-    void PreloadAfterFirstCompleteFrame(std::vector<std::filesystem::path> pictures);
+    // Pictures to decode without being asked, one after another, so a later screen does not
+    // come up with pictures missing.
+    void Preload(const std::vector<std::filesystem::path>& pictures);
     // What the first screen does not need (the sounds, say), done once it has been shown whole.
     void AfterFirstCompleteFrame(std::function<void()> work);
+
+    // A frame with something missing was not drawn (before the first whole one): the next
+    // must be drawn whatever it shows, as if the canvas had been lost. Answers it once.
+    bool FrameDropped() const { return m_frameDropped; }
+    bool TakeFrameDropped();
 
     int OutputWidth() const override;
     int OutputHeight() const override;
@@ -68,7 +73,7 @@ private:
     HandedFiles m_pictures;
     int m_pendingThisFrame = 0;
     bool m_completeFrameShown = false;
-    std::vector<std::filesystem::path> m_preload;
+    bool m_frameDropped = false;
     std::vector<std::function<void()>> m_afterFirstCompleteFrame;
     std::vector<int> m_commands;
 };

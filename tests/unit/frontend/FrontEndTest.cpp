@@ -239,6 +239,31 @@ TEST_F(FrontEndTest, AFrameThatWouldShowWhatIsOnScreenIsNeitherDrawnNorPresented
     EXPECT_EQ(video.Presented(), 6) << "the window's size changed";
 }
 
+// Later screens' pictures wait until the screen shown has every picture it waits for: until
+// then they would only take its time.
+TEST_F(FrontEndTest, LaterScreensPicturesAreMadeOnlyOnceTheScreenShownIsWhole) {
+    image->sprite = std::make_shared<engine::Sprite>("Shown", "Shown.svg");
+    engine::GameObject& later = *engine::GameObject::Create("Later");
+    later.SetParent(&image->gameObject(), false);
+    later.AddComponent<engine::RectTransform>().rect = {0, 0, 720, 640};
+    later.AddComponent<engine::Image>().sprite =
+        std::make_shared<engine::Sprite>("Later", "Later.svg");
+    later.SetActive(false);
+    null::NullVideo& video = backend.Recorded();
+    video.SetPicturePending("Shown", true);
+    const auto requests = [&video](const std::string& picture) {
+        const auto& made = video.PictureRequests();
+        return std::count(made.begin(), made.end(), picture);
+    };
+    frontend::FrontEnd& game = Start();
+    for (int frame = 0; frame < 3; ++frame) game.RunFrame();
+    EXPECT_EQ(requests("Later"), 0);
+
+    video.SetPicturePending("Shown", false);
+    for (int frame = 0; frame < 2; ++frame) game.RunFrame();
+    EXPECT_EQ(requests("Later"), 1);
+}
+
 // In real time the loop sleeps while nothing can change (here until the button's next
 // picture, twice a second) or until the player does something, and the game then takes the
 // steps it slept through, so its clock and its frames are what they would have been.
