@@ -65,7 +65,12 @@ class TapdashCanvas {
     picture.image.onload = () => {
       picture.width = picture.image.naturalWidth;
       picture.height = picture.image.naturalHeight;
-      if (picture.width > 0 && picture.height > 0) done(1); else done(-1, "picture has no size");
+      if (picture.width > 0 && picture.height > 0) {
+        this.rasteriseAsked(picture);
+        done(1);
+      } else {
+        done(-1, "picture has no size");
+      }
     };
     picture.image.onerror = () => done(-1, "picture cannot be decoded");
     picture.image.src = url;
@@ -99,23 +104,52 @@ class TapdashCanvas {
   // picture's proportions already), so drawing it squeezes nothing; a bitmap at its own size.
   makePicture(handle, width, height) {
     const picture = this.wanted(handle);
-    if (picture.state !== 1) return { texture: picture.state, width: 0, height: 0 };
-    const w = picture.svg ? width : picture.width;
-    const h = picture.svg ? height : picture.height;
-    const canvas = document.createElement("canvas");
-    canvas.width = w;
-    canvas.height = h;
-    // An SVG is drawn as vectors at this size, not scaled from a bitmap.
-    canvas.getContext("2d").drawImage(picture.image, 0, 0, w, h);
-    return this.keep(canvas);
+    return this.madePicture(picture, width, height);
   }
 
   // The same for a picture of a screen not shown yet: made once it is decoded, but it keeps its
   // turn in the queue of pictures handed over ahead of time.
   makePictureAhead(handle, width, height) {
-    const picture = this.pictures[handle];
-    if (picture.state !== 1) return { texture: picture.state, width: 0, height: 0 };
-    return this.makePicture(handle, width, height);
+    return this.madePicture(this.pictures[handle], width, height);
+  }
+
+  madePicture(picture, width, height) {
+    if (picture.state !== 1) {
+      // Still decoding: it is drawn at this size the moment it is decoded, between frames,
+      // and the frame that first shows it has only to draw it.
+      if (picture.state === 0) picture.asked = { width, height };
+      return { texture: picture.state, width: 0, height: 0 };
+    }
+    const [w, h] = this.rasterSize(picture, width, height);
+    let canvas = picture.early;
+    picture.early = null;
+    if (!canvas || canvas.width !== w || canvas.height !== h) {
+      if (canvas) canvas.width = 0;
+      canvas = this.rasterise(picture, w, h);
+    }
+    return this.keep(canvas);
+  }
+
+  rasterSize(picture, width, height) {
+    return picture.svg ? [width, height] : [picture.width, picture.height];
+  }
+
+  rasterise(picture, width, height) {
+    const canvas = document.createElement("canvas");
+    canvas.width = width;
+    canvas.height = height;
+    // An SVG is drawn as vectors at this size, not scaled from a bitmap.
+    canvas.getContext("2d").drawImage(picture.image, 0, 0, width, height);
+    return canvas;
+  }
+
+  // A picture just decoded that the game has asked for: drawn now at the size it asked.
+  rasteriseAsked(picture) {
+    const asked = picture.asked;
+    picture.asked = null;
+    if (!asked) return;
+    const [w, h] = this.rasterSize(picture, asked.width, asked.height);
+    if (w > 0 && h > 0) picture.early = this.rasterise(picture, w, h);
   }
 
   // The text in the style, replacing the texture `replacing` (whose canvas is reused) unless
