@@ -82,6 +82,8 @@ void FrontEnd::Draw(double seconds) {
     // A frame that would show what is on screen already is neither drawn nor presented: a
     // still screen costs the display nothing.
     m_painted = m_painter.Prepare(list, viewport) || m_mustPaint;
+    // What the window showed is lost: drawing only what changed would leave the rest blank.
+    if (m_mustPaint) m_painter.PaintWhole();
     if (m_painted) m_painter.Paint();
     m_mustPaint = false;
     // From now on a press may reach what this frame shows.

@@ -12,6 +12,14 @@ PixelRect Intersection(const PixelRect& a, const PixelRect& b) {
     return PixelRect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
 }
 
+PixelRect Union(const PixelRect& a, const PixelRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.w, b.x + b.w), bottom = std::max(a.y + a.h, b.y + b.h);
+    return PixelRect{left, top, right - left, bottom - top};
+}
+
 bool Contains(const PixelRect& outer, const PixelRect& inner) {
     return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
            inner.y + inner.h <= outer.y + outer.h;
@@ -104,8 +112,79 @@ bool Painter::Prepare(const DrawList& list, const Viewport& viewport) {
     for (m_next = 0; m_next < list.Items().size(); ++m_next) Plan(list.Items()[m_next]);
     m_list = nullptr;
     m_covered = HideCovered();
-    return !m_paintedAny || m_operations != m_painted || m_viewport.Area() != m_paintedScreen ||
-           m_covered != m_paintedCovered || TexturesMade() != m_paintedTextures;
+    return FindChange();
+}
+
+bool Painter::FindChange() {
+    // A texture made since may have taken the number of one that was let go: the same
+    // operations could show something else, anywhere.
+    const bool sameScreen = m_paintedAny && m_viewport.Area() == m_paintedScreen &&
+                            m_viewport.outputWidth == m_paintedOutputWidth &&
+                            m_viewport.outputHeight == m_paintedOutputHeight &&
+                            m_covered == m_paintedCovered && TexturesMade() == m_paintedTextures;
+    if (sameScreen && m_operations == m_painted) {
+        // Painting it anyway (a screenshot of it) paints all of it.
+        m_whole = true;
+        return false;
+    }
+    m_whole = !sameScreen || !m_video.KeepsFrame();
+    if (m_whole) return true;
+    const PixelRect screen = m_viewport.Area();
+    m_damage = Intersection(Grown(Damage()), screen);
+    // Past half the screen, drawing it all costs hardly more and clips nothing.
+    const long long area = static_cast<long long>(m_damage.w) * m_damage.h;
+    m_whole = area * 2 > static_cast<long long>(screen.w) * screen.h;
+    return true;
+}
+
+PixelRect Painter::Operation::Reach() const {
+    if (degrees == 0) return target;
+    // Turned about its centre, it stays within the circle through its corners.
+    const int radius = static_cast<int>(std::ceil(std::hypot(target.w, target.h) / 2)) + 1;
+    const int cx = target.x + target.w / 2, cy = target.y + target.h / 2;
+    return PixelRect{cx - radius, cy - radius, 2 * radius, 2 * radius};
+}
+
+PixelRect Painter::Grown(PixelRect damage) const {
+    for (bool grew = !damage.Empty(); grew;) {
+        grew = false;
+        for (const Operation& operation : m_operations) {
+            if (operation.hidden || !operation.Unclippable()) continue;
+            const PixelRect reach = operation.Reach();
+            if (Intersection(reach, damage).Empty() || Contains(damage, reach)) continue;
+            damage = Union(damage, reach);
+            grew = true;
+        }
+    }
+    return damage;
+}
+
+PixelRect Painter::Damage() const {
+    const std::vector<Operation>& before = m_painted;
+    const std::vector<Operation>& now = m_operations;
+    const std::size_t shorter = std::min(before.size(), now.size());
+    std::size_t first = 0;
+    while (first < shorter && before[first] == now[first]) ++first;
+    std::size_t last = 0;  // alike at the end
+    while (last < shorter - first &&
+           before[before.size() - 1 - last] == now[now.size() - 1 - last]) {
+        ++last;
+    }
+    PixelRect damage;
+    const auto add = [&damage](const Operation& operation) {
+        if (!operation.hidden) damage = Union(damage, operation.Reach());
+    };
+    const std::size_t beforeEnd = before.size() - last, nowEnd = now.size() - last;
+    // The same number of operations between: each is compared with its counterpart (a
+    // picture that changed in place); otherwise all of them, on both sides, count.
+    const bool paired = beforeEnd - first == nowEnd - first;
+    for (std::size_t i = first; i < beforeEnd; ++i) {
+        if (!paired || before[i] != now[i]) add(before[i]);
+    }
+    for (std::size_t i = first; i < nowEnd; ++i) {
+        if (!paired || before[i] != now[i]) add(now[i]);
+    }
+    return damage;
 }
 
 std::size_t Painter::TexturesMade() const {
@@ -114,29 +193,56 @@ std::size_t Painter::TexturesMade() const {
 
 void Painter::Paint() {
     const PixelRect screen = m_viewport.Area();
+    if (m_whole) {
+        PaintAll(screen);
+    } else {
+        PaintPart(screen);
+    }
+    // Kept in the vector's own room: no allocation once the screen has been seen.
+    m_painted.assign(m_operations.begin(), m_operations.end());
+    m_paintedScreen = screen;
+    m_paintedOutputWidth = m_viewport.outputWidth;
+    m_paintedOutputHeight = m_viewport.outputHeight;
+    m_paintedCovered = m_covered;
+    m_paintedTextures = TexturesMade();
+    m_paintedAny = true;
+    // Until the next frame finds what changed, a Paint draws everything.
+    m_whole = true;
+}
+
+void Painter::PaintAll(const PixelRect& screen) {
     if (m_covered) {
         m_video.BeginCoveredFrame(screen);
     } else {
         m_video.BeginFrame(screen);
     }
     for (const Operation& operation : m_operations) {
-        if (operation.hidden) continue;
-        if (operation.texture == kNoTexture) {
-            m_video.Fill(operation.target, operation.color);
-        } else if (operation.degrees != 0) {
-            m_video.DrawTextureTurned(operation.texture, operation.target, operation.color,
-                                      operation.degrees);
-        } else {
-            m_video.DrawTexture(operation.texture, operation.cut ? &operation.source : nullptr,
-                                operation.target, operation.color);
-        }
+        if (!operation.hidden) Execute(operation);
     }
-    // Kept in the vector's own room: no allocation once the screen has been seen.
-    m_painted.assign(m_operations.begin(), m_operations.end());
-    m_paintedScreen = screen;
-    m_paintedCovered = m_covered;
-    m_paintedTextures = TexturesMade();
-    m_paintedAny = true;
+    m_paintedPart = screen;
+}
+
+// Only what reaches into the changed part is drawn, clipped to it: what lies outside it is
+// on screen already, exactly as drawing everything again would leave it.
+void Painter::PaintPart(const PixelRect& screen) {
+    m_video.BeginFramePart(screen, m_damage, m_covered);
+    for (const Operation& operation : m_operations) {
+        if (!operation.hidden && !Intersection(operation.Reach(), m_damage).Empty())
+            Execute(operation);
+    }
+    m_paintedPart = m_damage;
+}
+
+void Painter::Execute(const Operation& operation) {
+    if (operation.texture == kNoTexture) {
+        m_video.Fill(operation.target, operation.color);
+    } else if (operation.degrees != 0) {
+        m_video.DrawTextureTurned(operation.texture, operation.target, operation.color,
+                                  operation.degrees);
+    } else {
+        m_video.DrawTexture(operation.texture, operation.cut ? &operation.source : nullptr,
+                            operation.target, operation.color);
+    }
 }
 
 bool Painter::HideCovered() {
@@ -173,7 +279,9 @@ void Painter::View(const DrawItem& item, std::size_t first) {
         PixelRect& target = operation.target;
         const int left = scaled(target.x, cx), top = scaled(target.y, cy);
         const int right = scaled(target.x + target.w, cx), bottom = scaled(target.y + target.h, cy);
+        const PixelRect unscaled = target;
         target = PixelRect{left, top, right - left, bottom - top};
+        operation.scaled = operation.scaled || target.w != unscaled.w || target.h != unscaled.h;
         operation.color.a = static_cast<std::uint8_t>(
             std::lround(operation.color.a * std::clamp(item.opacity, 0.0f, 1.0f)));
         // Seen through, and no longer where it covered anything.
@@ -211,6 +319,9 @@ void Painter::PlanTexture(const TextureAnswer& texture, const PixelRect& target,
     draw.color = tint;
     draw.degrees = degrees;
     draw.opaque = texture.opaque && tint.a == 255 && degrees == 0;
+    const int width = source ? source->w : texture.width;
+    const int height = source ? source->h : texture.height;
+    draw.scaled = width != target.w || height != target.h;
     m_operations.push_back(draw);
 }
 

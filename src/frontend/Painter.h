@@ -19,7 +19,9 @@ namespace frontend {
 // hides entirely is not drawn at all, and a screen that opaque pictures cover is not cleared first:
 // every pixel drawn over again costs as much as a visible one. A frame that would draw exactly
 // what the frame painted last did (the same textures at the same places in the same tints)
-// need not be drawn at all: a still screen then costs the display nothing.
+// need not be drawn at all: a still screen then costs the display nothing. On a backend that
+// keeps what it presented, a frame that changes a little (a runner's next picture) draws only
+// the part that changed: every item that reaches into it, clipped to it, over what is there.
 // A label that would overflow its rect (a long number that cannot wrap, more lines than fit)
 // is drawn smaller until it fits, so it never runs under the icon beside it.
 class Painter {
@@ -30,8 +32,13 @@ public:
     // Works out what drawing the list takes; true when that differs from the frame painted
     // last (or no frame has been painted yet, or a texture has been made since).
     bool Prepare(const DrawList& list, const Viewport& viewport);
-    // Begins the frame and draws what Prepare worked out.
+    // Begins the frame and draws what Prepare worked out: only the part that changed when
+    // the backend keeps its last frame and that part is small, all of it otherwise.
     void Paint();
+    // The next Paint draws everything (what was shown is lost: the window was uncovered).
+    void PaintWhole() { m_whole = true; }
+    // What the last Paint drew: the changed part, or the whole screen.
+    const PixelRect& Painted() const { return m_paintedPart; }
     // Both, whatever was painted before.
     void Draw(const DrawList& list, const Viewport& viewport) {
         Prepare(list, viewport);
@@ -54,7 +61,14 @@ private:
         double degrees = 0;
         bool opaque = false;  // nothing under its target shows through
         bool hidden = false;
+        // Drawn at another size than its texture's (or its part's): a blit that scales may
+        // place its pixels a little differently when only a part of it is drawn.
+        bool scaled = false;
         bool operator==(const Operation&) const = default;
+        // The pixels drawing it may touch: a turned picture reaches past its rect's corners.
+        PixelRect Reach() const;
+        // Drawn whole or not at all, never cut by the changed part's edge.
+        bool Unclippable() const { return scaled || degrees != 0; }
     };
 
     void Plan(const DrawItem& item);
@@ -78,6 +92,16 @@ private:
     void ForgetOldFits();
     // Marks what later opaque operations hide; true when they cover the whole screen.
     bool HideCovered();
+    // Whether the frame differs from the one painted last, and where (m_whole, m_damage).
+    bool FindChange();
+    // The pixels the operations that differ between the two lists touch, as one rect: the
+    // rest of the screen shows the same either way.
+    PixelRect Damage() const;
+    // Grown until no operation that must be drawn whole is cut by its edge.
+    PixelRect Grown(PixelRect damage) const;
+    void PaintAll(const PixelRect& screen);
+    void PaintPart(const PixelRect& screen);
+    void Execute(const Operation& operation);
 
     VideoSystem& m_video;
     PictureCache& m_pictures;
@@ -97,8 +121,13 @@ private:
     std::vector<Operation> m_painted;
     PixelRect m_paintedScreen;
     bool m_paintedCovered = false;
+    int m_paintedOutputWidth = 0, m_paintedOutputHeight = 0;
     std::size_t m_paintedTextures = 0;
     bool m_paintedAny = false;
+    // What the next Paint draws: everything, or only `m_damage`; and what the last one drew.
+    bool m_whole = true;
+    PixelRect m_damage;
+    PixelRect m_paintedPart;
     // Per label: what it was asked to be and the size it is drawn at.
     struct Fit {
         std::uint64_t revision = 0;

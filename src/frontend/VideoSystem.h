@@ -87,6 +87,20 @@ public:
     // The same, for a frame whose drawing covers all of `screen` with opaque pictures: only
     // the bars around it need to be made black. By default, as BeginFrame.
     virtual void BeginCoveredFrame(const PixelRect& screen) { BeginFrame(screen); }
+    // Whether what was presented stays on the drawing surface until drawn over, so a frame
+    // may draw only the part that changed (BeginFramePart). By default: not known, no.
+    virtual bool KeepsFrame() const { return false; }
+    // Starts a frame that draws only `part` of `screen` over what is there: drawing clipped
+    // to it, made black first unless the frame's opaque pictures cover it, and only that part
+    // presented where the backend can. Asked only of a backend that keeps its frame (one that
+    // does not starts a whole frame here).
+    virtual void BeginFramePart(const PixelRect& screen, const PixelRect& /*part*/, bool covered) {
+        if (covered) {
+            BeginCoveredFrame(screen);
+        } else {
+            BeginFrame(screen);
+        }
+    }
     virtual void Fill(const PixelRect& rect, engine::Color color) = 0;
     // The texture (or its `source` part, null: all of it) over `target`, its colours
     // multiplied by `tint` (alpha included).

@@ -25,7 +25,11 @@ std::string KeyOf(const engine::Sprite& picture, int width, int height) {
 }  // namespace
 
 SdlVideo::SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::optional<FontFile> font)
-    : m_renderer(renderer), m_window(window), m_text(std::move(font)) {}
+    : m_renderer(renderer), m_window(window), m_text(std::move(font)) {
+    SDL_RendererInfo info{};
+    m_keepsFrame =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 std::unique_ptr<SdlVideo> SdlVideo::ForWindow(const GameWindow& window,
                                               std::optional<FontFile> font, std::string& error) {
@@ -162,17 +166,19 @@ void SdlVideo::DestroyTexture(frontend::TextureId texture) {
 // window systems never send for a change to or from full screen (X11 without a window manager,
 // some simple ones): it would go on drawing into the old size, a strip of the new window.
 // Whenever the output's size differs from the last frame's, the renderer is told.
-void SdlVideo::FollowOutputSize() {
+bool SdlVideo::FollowOutputSize() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(m_renderer, &width, &height);
-    if (width == m_viewportWidth && height == m_viewportHeight) return;
+    if (width == m_viewportWidth && height == m_viewportHeight) return false;
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_RenderSetViewport(m_renderer, nullptr);
     m_viewportWidth = width;
     m_viewportHeight = height;
+    return true;
 }
 
 void SdlVideo::BeginFrame(const frontend::PixelRect& screen) {
+    m_part.reset();
     FollowOutputSize();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -183,6 +189,7 @@ void SdlVideo::BeginFrame(const frontend::PixelRect& screen) {
 // Clearing the whole output costs as much as drawing a picture over all of it: when the
 // screen's pictures cover it, only the bars beside or above it are made black.
 void SdlVideo::BeginCoveredFrame(const frontend::PixelRect& screen) {
+    m_part.reset();
     FollowOutputSize();
     SDL_RenderSetClipRect(m_renderer, nullptr);
     int width = 0, height = 0;
@@ -199,6 +206,26 @@ void SdlVideo::BeginCoveredFrame(const frontend::PixelRect& screen) {
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(m_renderer, &bar);
     }
     ClipTo(screen);
+}
+
+void SdlVideo::BeginFramePart(const frontend::PixelRect& screen, const frontend::PixelRect& part,
+                              bool covered) {
+    // The output has just changed its size: what it kept is gone, it is drawn whole.
+    if (FollowOutputSize() || !m_keepsFrame) {
+        if (covered) {
+            BeginCoveredFrame(screen);
+        } else {
+            BeginFrame(screen);
+        }
+        return;
+    }
+    const SDL_Rect area = ToSdl(part);
+    m_part = area;
+    SDL_RenderSetClipRect(m_renderer, &area);
+    if (covered) return;
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderFillRect(m_renderer, &area);
 }
 
 // Only a screen with bars around it needs drawing kept off them; clipping to the whole
@@ -284,8 +311,14 @@ bool SdlVideo::SaveScreenshot(const std::filesystem::path& file, std::string& er
     return ok;
 }
 
+// A part of the window is handed to the window system by itself: on X11 only those pixels
+// travel to the display. Without a window (drawing into memory) there is nothing to hand on.
 void SdlVideo::Present() {
-    SDL_RenderPresent(m_renderer);
+    SDL_Window* window = m_part ? SDL_RenderGetWindow(m_renderer) : nullptr;
+    const bool partShown = window && SDL_RenderFlush(m_renderer) == 0 &&
+                           SDL_UpdateWindowSurfaceRects(window, &*m_part, 1) == 0;
+    if (!partShown) SDL_RenderPresent(m_renderer);
+    m_part.reset();
 }
 
 }  // namespace sdl

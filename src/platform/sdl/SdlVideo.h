@@ -55,6 +55,9 @@ public:
     void DestroyTexture(frontend::TextureId texture) override;
     void BeginFrame(const frontend::PixelRect& screen) override;
     void BeginCoveredFrame(const frontend::PixelRect& screen) override;
+    bool KeepsFrame() const override { return m_keepsFrame; }
+    void BeginFramePart(const frontend::PixelRect& screen, const frontend::PixelRect& part,
+                        bool covered) override;
     void Fill(const frontend::PixelRect& rect, engine::Color color) override;
     void DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
                      const frontend::PixelRect& target, engine::Color tint) override;
@@ -74,7 +77,8 @@ private:
     frontend::TextureAnswer Keep(Raster raster);
     frontend::TextureAnswer KeepPicture(const engine::Sprite& picture, int width, int height,
                                         Raster raster);
-    void FollowOutputSize();
+    // True when the output's size has changed since the last frame.
+    bool FollowOutputSize();
     // Keeps drawing within the screen, when there are bars beside or above it.
     void ClipTo(const frontend::PixelRect& screen);
     // Sets how the texture mixes with what is under it, for this tint.
@@ -89,6 +93,11 @@ private:
     std::unordered_map<frontend::TextureId, Texture> m_textures;
     frontend::TextureId m_nextTexture = 1;
     int m_viewportWidth = 0, m_viewportHeight = 0;  // what the renderer was last told
+    // SDL's software renderer draws into a surface that keeps every pixel until drawn over;
+    // a renderer on a graphics card swaps buffers whose contents are lost.
+    bool m_keepsFrame = false;
+    // The part the frame being drawn changes, when it changes only a part.
+    std::optional<SDL_Rect> m_part;
 };
 
 }  // namespace sdl
