@@ -1,5 +1,6 @@
 // The least a program can do to show what the game shows, to measure the game against: SDL
-// opens the same window with the same renderer, fontconfig finds a Chinese font, and
+// opens the same window with the same renderer (chosen as the game chooses), fontconfig finds
+// a Chinese font, and
 //  - by default one text and one picture are drawn, each made once at the size it is drawn,
 //    and presented: the start-up to compare with the game's. With --shown N the window stays
 //    (its events read) until N display periods have passed since the first frame began, as
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "PictureHash.h"
+#include "platform/sdl/WindowRenderer.h"
 
 namespace {
 
@@ -254,10 +256,7 @@ int main(int argc, char** argv) {
     SDL_Window* window =
         SDL_CreateWindow("tapdash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window
-            ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
-            : nullptr;
+    SDL_Renderer* renderer = window ? sdl::MakeWindowRenderer(window) : nullptr;
     if (!renderer) {
         std::cerr << "bench_bare_window: " << SDL_GetError() << "\n";
         return 2;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "platform/sdl/WindowRenderer.h"
 
 namespace sdl {
 namespace {
@@ -33,9 +34,7 @@ SdlVideo::SdlVideo(SDL_Renderer* renderer, const GameWindow* window, std::option
 
 std::unique_ptr<SdlVideo> SdlVideo::ForWindow(const GameWindow& window,
                                               std::optional<FontFile> font, std::string& error) {
-    SDL_Renderer* renderer = SDL_CreateRenderer(
-        window.Window(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window.Window(), -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* renderer = MakeWindowRenderer(window.Window());
     if (!renderer) {
         error = SDL_GetError();
         return nullptr;

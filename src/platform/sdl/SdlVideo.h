@@ -22,9 +22,9 @@ namespace sdl {
 // draws into memory.
 class SdlVideo final : public frontend::VideoSystem {
 public:
-    // Drawing into the window with a renderer of its own: accelerated and in step with the
-    // display where it can, SDL's software renderer otherwise. Null (with `error` saying why)
-    // when neither can draw there.
+    // Drawing into the window with a renderer of its own (MakeWindowRenderer: accelerated
+    // where a graphics card draws, SDL's software renderer otherwise). Null (with `error`
+    // saying why) when neither can draw there.
     static std::unique_ptr<SdlVideo> ForWindow(const GameWindow& window,
                                                std::optional<FontFile> font, std::string& error);
     // Drawing with a renderer someone else owns (tests: one that draws into memory).
