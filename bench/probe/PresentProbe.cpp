@@ -6,7 +6,8 @@
 //  - everything drawn in the frame presented as number TAPDASH_PROBE_LIST_AT, one line a call:
 //    which picture (by a hash of its SVG text, bench/PictureHash.h) or label (by its text and font
 //    size) each texture holds, at which size it was made and where it was drawn;
-//  - the median time between presents over the TAPDASH_PROBE_FRAMES frames from LIST_AT on;
+//  - the median time between presents (of the whole window or of the part of it a frame
+//    changed) over the TAPDASH_PROBE_FRAMES frames from LIST_AT on;
 //  - the longest time between two presents before LIST_AT (from the first present on): the
 //    worst stall a player sees while the start, loading and main screens come up.
 //    With TAPDASH_PROBE_SYNC=1 it reads one pixel back before each present, which waits for
@@ -232,6 +233,16 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
     }
     real(renderer);
     TheProbe().Presented();
+}
+
+// A frame that changed only a part of the window is presented as that part of the window's
+// surface: a present all the same.
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    static auto real =
+        Real<int (*)(SDL_Window*, const SDL_Rect*, int)>("SDL_UpdateWindowSurfaceRects");
+    const int result = real(window, rects, count);
+    TheProbe().Presented();
+    return result;
 }
 
 int SDL_RenderClear(SDL_Renderer* renderer) {
