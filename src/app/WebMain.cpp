@@ -81,23 +81,34 @@ void EndGame() {
 }
 
 // While the screen is still the game asks the browser for no animation frames: even one that
-// returns at once costs the page's renderer its frame. It sleeps until the moment something
-// can change (at most a quarter of a second, so that a resized page is soon drawn again), or
-// until the player does something; the frame after it takes the steps the game skipped.
-constexpr double kLongestDoze = 0.25;
+// returns at once costs the page's renderer its frame. It sleeps on a timer until the moment
+// the game says something can change (no timer at all when nothing will), or until the page
+// wakes it: the player does something, the canvas is resized, the page is hidden or shown. It
+// never wakes merely to look. The frame after it takes the steps the game skipped.
+// A browser fires a timer of more than 2^31 - 1 ms at once.
+constexpr double kLongestTimer = 2147483647.0 / 1000;
+
+void StopWakeTimer() {
+    if (g_game->wakeTimer != 0) emscripten_clear_timeout(g_game->wakeTimer);
+    g_game->wakeTimer = 0;
+}
 
 void Wake(void* = nullptr) {
     if (!g_game || !g_game->dozing) return;
     g_game->dozing = false;
-    emscripten_clear_timeout(g_game->wakeTimer);
+    StopWakeTimer();
     if (!g_game->ended) emscripten_resume_main_loop();
 }
 
 void Doze() {
-    const double seconds = std::min(g_game->frontEnd->StillLeft(), kLongestDoze);
+    const double seconds = g_game->frontEnd->StillLeft();
+    StopWakeTimer();
     g_game->dozing = true;
     emscripten_pause_main_loop();
-    g_game->wakeTimer = emscripten_set_timeout(Wake, seconds * 1000, nullptr);
+    if (seconds < engine::kNever) {
+        g_game->wakeTimer =
+            emscripten_set_timeout(Wake, std::min(seconds, kLongestTimer) * 1000, nullptr);
+    }
 }
 
 void Frame() {
@@ -110,6 +121,8 @@ void Frame() {
             if (Module.onFirstFrame) Module.onFirstFrame();
         });
     }
+    // The next animation frame would only find the screen still.
+    if (g_game->frontEnd->StillAfterFrame()) Doze();
 }
 
 }  // namespace
@@ -171,6 +184,14 @@ EMSCRIPTEN_KEEPALIVE void tapdash_action(int down, int action) {
 EMSCRIPTEN_KEEPALIVE void tapdash_reduced_motion(int reduced) {
     g_reducedMotion = reduced != 0;
     if (g_game) g_game->frontEnd->SetReducedMotion(g_reducedMotion);
+}
+
+// The page gave the canvas another size (a resize, a rotation, another zoom or screen): a
+// canvas resized is blank, so it is drawn again at once, still screen or not.
+EMSCRIPTEN_KEEPALIVE void tapdash_resized() {
+    if (!g_game) return;
+    g_game->backend->CanvasResized();
+    Wake();
 }
 
 EMSCRIPTEN_KEEPALIVE void tapdash_focus_lost() {

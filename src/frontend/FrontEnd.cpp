@@ -239,8 +239,13 @@ bool FrontEnd::FrameWanted() {
 }
 
 double FrontEnd::StillLeft() const {
-    const double left = m_pacer.LastStep() + m_still - Period() / 2 - m_backend.Now();
+    const double left = m_pacer.LastStep() + m_still - m_backend.Now();
     return left > 0 ? left : 0;
+}
+
+bool FrontEnd::StillAfterFrame() {
+    // Sleeping less than a frame more than the display would saves nothing.
+    return StillLeft() >= 2 * Period() && !FrameWanted();
 }
 
 int FrontEnd::Run() {

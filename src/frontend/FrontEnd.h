@@ -65,8 +65,14 @@ public:
     // output keeps its size, so that the call can return at once; the next RunFrame takes the
     // steps the game skipped meanwhile.
     bool FrameWanted();
-    // Seconds from now until FrameWanted says yes by itself (0: at once).
+    // Seconds from now until the screen can change by itself (0: at once; engine::kNever: not
+    // until the player or the page does something).
     double StillLeft() const;
+    // For such a loop, right after RunFrame: true when the screen stays still for more than a
+    // couple of display periods (the desktop's loop would sleep), so the loop can sleep
+    // StillLeft() on a timer rather than ask for the next call only to be told no. As after
+    // FrameWanted said no, the next RunFrame takes the steps skipped.
+    bool StillAfterFrame();
     // Frames until the end, waiting between them; then Finish. While nothing can change (see
     // StillFor) the loop sleeps until something can or the player does something, and the
     // game then takes the steps it slept through at once, as it would have frame by frame.

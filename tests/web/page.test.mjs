@@ -6,7 +6,8 @@ import { execFileSync } from "node:child_process";
 import { after, before, test } from "node:test";
 
 import {
-  CAN, gameState, openGame, openOrigin, openPage, pageErrors, rectOf, startBrowser, waitForGame, waitForState,
+  CAN, gameState, nextFrames, openGame, openOrigin, openPage, pageErrors, rectOf, startBrowser, startPlaying, tap,
+  waitForGame, waitForState,
 } from "./harness.mjs";
 
 let site;
@@ -76,6 +77,59 @@ test("any window letterboxes the screen, also after a resize", async () => {
     await new Promise((resolve) => setTimeout(resolve, 100));
     assertLetterboxed(await canvasBox(page));
   }
+});
+
+// Counts the animation frames the page asks for.
+function countFrames() {
+  window.framesAsked = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => { ++window.framesAsked; return request(callback); };
+}
+
+// The share of the canvas's pixels (on a grid) that something was drawn on: 0 for a cleared
+// canvas.
+function drawnShare(frame) {
+  return frame.evaluate(() => {
+    const canvas = document.getElementById("game");
+    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let drawn = 0, seen = 0;
+    for (let y = 5; y < canvas.height; y += 10) {
+      for (let x = 5; x < canvas.width; x += 10, ++seen) drawn += pixels[(y * canvas.width + x) * 4 + 3] > 0;
+    }
+    return drawn / seen;
+  });
+}
+
+test("a still screen asks for no animation frames, and after a long still a resize is drawn at once and a tap is handled", async () => {
+  const page = await openPage(await site.newPlayer());
+  await page.beforeLoad(countFrames);
+  await openGame(page, site.url);
+  await startPlaying(page);
+  await tap(page, "UICanvas/Panel-Main/BG/Button-Pause");
+  await waitForState(page, (state) => state.paused === true);
+  // Once the panel has come and its pictures are made, nothing on the pause panel moves.
+  await page.waitForFunction(() => window.tapdash.drawn, { timeout: 20000 });
+  let asked = -1;
+  for (let tries = 0; tries < 40; ++tries) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    const now = await page.evaluate(() => window.framesAsked);
+    if (now === asked) break;
+    asked = now;
+  }
+  await new Promise((resolve) => setTimeout(resolve, 3000));
+  assert.equal(await page.evaluate(() => window.framesAsked), asked, "no animation frame in 3 s of a still screen");
+
+  const before = await canvasBox(page);
+  await page.setViewport({ width: 1280, height: 720, deviceScaleFactor: 1 });
+  await page.waitForFunction((w) => document.getElementById("game").width !== w, { timeout: 5000 }, before.bufferWidth);
+  await nextFrames(page);
+  assertLetterboxed(await canvasBox(page));
+  assert.ok(await drawnShare(page) > 0.99, "the resized canvas is drawn again in the next frame");
+
+  await tap(page, "UICanvas/Panel-Main/Panel-Pause/BG/Button-Cancel");
+  await nextFrames(page);
+  assert.equal((await gameState(page)).paused, false, "the tap closed the pause panel in the next frame");
+  assert.deepEqual(await pageErrors(page), []);
 });
 
 test("long press, double tap, pinch, scrolling and selection do nothing on the page", async () => {

@@ -44,6 +44,10 @@ void WebBackend::PageHidden(bool hidden) {
     m_pending.push_back(InputEvent::Of(hidden ? Kind::Background : Kind::Foreground));
 }
 
+void WebBackend::CanvasResized() {
+    m_pending.push_back(InputEvent::Of(Kind::Exposed));
+}
+
 void WebBackend::PollEvents(std::vector<InputEvent>& events) {
     events.insert(events.end(), m_pending.begin(), m_pending.end());
     m_pending.clear();

@@ -39,6 +39,8 @@ public:
     // The page was hidden or shown again: on a phone that is the game going to the background
     // and coming back.
     void PageHidden(bool hidden);
+    // The canvas was given another size, which clears it: the next frame is drawn whole.
+    void CanvasResized();
 
     frontend::VideoSystem& Video() override { return m_video; }
     frontend::AudioSystem* Audio() override { return m_audio.get(); }

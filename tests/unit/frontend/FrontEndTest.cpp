@@ -326,6 +326,47 @@ TEST_F(FrontEndTest, ALoopThatCallsEveryPeriodRunsOnlyTheFramesThatCanDiffer) {
     EXPECT_TRUE(period()) << "a resized output is drawn again";
 }
 
+// A browser's page on a still screen dozes on a timer until the next picture instead of taking
+// animation frames only to be told no: the first animation frame after the timer draws the
+// picture, a tap wakes it at once, and the game's steps are those of frame by frame.
+TEST_F(FrontEndTest, ALoopThatDozesOnATimerIsCalledOnceAPictureAndWokenByATap) {
+    Blink();
+    constexpr double kPeriod = 0.02;
+    backend.Recorded().SetFramePeriod(kPeriod);
+    frontend::FrontEnd& game = Start({}, true);
+    // As the page does: an animation frame runs the frame, or dozes when it is not wanted, and
+    // a frame after which the screen stays still dozes at once.
+    int calls = 0;
+    double dozeUntil = -1;
+    const auto animationFrame = [&] {
+        ++calls;
+        const bool wanted = game.FrameWanted();
+        if (wanted) {
+            EXPECT_TRUE(game.RunFrame());
+        }
+        if (!wanted || game.StillAfterFrame()) dozeUntil = backend.Now() + game.StillLeft();
+    };
+    // The display's beat: the page is called on it unless it dozes.
+    const auto beats = [&](int count) {
+        for (int beat = 0; beat < count; ++beat) {
+            backend.Tick(kPeriod);
+            if (backend.Now() >= dozeUntil) animationFrame();
+        }
+    };
+    beats(20);
+    const int startCalls = calls;
+    beats(150);
+    EXPECT_LE(calls - startCalls, 6 + 2) << "one call a picture, twice a second for 3 s";
+    EXPECT_GE(backend.Recorded().Presented(), 6) << "every picture is drawn";
+
+    Tap(180, 500);
+    dozeUntil = -1;  // the page's input wakes the game
+    beats(1);
+    EXPECT_EQ(clicks, 1) << "a tap is handled in the next animation frame";
+    EXPECT_NEAR(static_cast<double>(engine.frameCount), 171, 1.5)
+        << "a step a period, as frame by frame";
+}
+
 // A panel opening fades in and grows to its size, one closing fades out and shrinks, for a
 // moment; the game never waits for it (a tap lands on the opening panel's button at once),
 // and with reduced motion panels simply appear and go.

@@ -18,7 +18,9 @@
 
   // The largest 9:16 rectangle that fits the window, centred, with black around it. Its size
   // is chosen in device pixels, so the drawing buffer is exactly 9:16 and one buffer pixel is
-  // one screen pixel (crisp text at any device pixel ratio).
+  // one screen pixel (crisp text at any device pixel ratio). A drawing buffer given another size
+  // is blank: the game, which may be sleeping on a still screen, is told to draw it again.
+  let canvasResized = null;
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
     const viewWidth = window.innerWidth;
@@ -27,6 +29,7 @@
     const unit = Math.max(1, Math.floor(fit));
     const width = unit * SCREEN_COLUMNS;
     const height = unit * SCREEN_ROWS;
+    const resized = canvas.width !== width || canvas.height !== height;
     if (canvas.width !== width) canvas.width = width;
     if (canvas.height !== height) canvas.height = height;
     canvas.style.width = width / ratio + "px";
@@ -34,6 +37,7 @@
     canvas.style.left = (viewWidth - width / ratio) / 2 + "px";
     canvas.style.top = (viewHeight - height / ratio) / 2 + "px";
     canvas.style.display = "block";
+    if (resized && canvasResized) canvasResized();
   }
   fitCanvas();
   window.addEventListener("resize", fitCanvas);
@@ -273,6 +277,7 @@
       game._tapdash_reduced_motion(lessMotion.matches ? 1 : 0);
       lessMotion.addEventListener("change", () => game._tapdash_reduced_motion(lessMotion.matches ? 1 : 0));
     }
+    canvasResized = function () { game._tapdash_resized(); };
     const bindings = JSON.parse(game.UTF8ToString(game._tapdash_bindings()));
     const input = new TapdashInput(canvas, {
       pointer: function (phase, device, id, x, y) { game._tapdash_pointer(phase, device, id, x, y); },
