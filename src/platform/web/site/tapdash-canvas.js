@@ -19,6 +19,8 @@ class TapdashCanvas {
     this.pictures = [];
     this.waiting = [];
     this.decoding = null;
+    // Pictures drawn at their sizes as they were decoded, until the next frame takes them.
+    this.drawnEarly = new Set();
     this.textures = new Map();
     this.nextTexture = 1;
     this.colours = new Map();
@@ -115,19 +117,16 @@ class TapdashCanvas {
 
   madePicture(picture, width, height) {
     if (picture.state !== 1) {
-      // Still decoding: it is drawn at this size the moment it is decoded, between frames,
-      // and the frame that first shows it has only to draw it.
-      if (picture.state === 0) picture.asked = { width, height };
+      // Still decoding: it is drawn at the sizes asked for the moment it is decoded, between
+      // frames, and the frame that first shows it has only to draw it.
+      if (picture.state === 0) (picture.asked ||= new Set()).add(`${width}x${height}`);
       return { texture: picture.state, width: 0, height: 0 };
     }
     const [w, h] = this.rasterSize(picture, width, height);
-    let canvas = picture.early;
-    picture.early = null;
-    if (!canvas || canvas.width !== w || canvas.height !== h) {
-      if (canvas) canvas.width = 0;
-      canvas = this.rasterise(picture, w, h);
-    }
-    return this.keep(canvas);
+    const size = `${w}x${h}`;
+    const early = picture.early && picture.early.get(size);
+    if (early) picture.early.delete(size);
+    return this.keep(early || this.rasterise(picture, w, h));
   }
 
   rasterSize(picture, width, height) {
@@ -143,13 +142,20 @@ class TapdashCanvas {
     return canvas;
   }
 
-  // A picture just decoded that the game has asked for: drawn now at the size it asked.
+  // A picture just decoded that the game has asked for: drawn now at the sizes it asked.
+  // The game takes each as a texture in its next frame.
   rasteriseAsked(picture) {
     const asked = picture.asked;
     picture.asked = null;
     if (!asked) return;
-    const [w, h] = this.rasterSize(picture, asked.width, asked.height);
-    if (w > 0 && h > 0) picture.early = this.rasterise(picture, w, h);
+    picture.early = new Map();
+    this.drawnEarly.add(picture);
+    for (const size of asked) {
+      const [w, h] = this.rasterSize(picture, ...size.split("x").map(Number));
+      if (w > 0 && h > 0 && !picture.early.has(`${w}x${h}`)) {
+        picture.early.set(`${w}x${h}`, this.rasterise(picture, w, h));
+      }
+    }
   }
 
   // The text in the style, replacing the texture `replacing` (whose canvas is reused) unless
@@ -208,8 +214,19 @@ class TapdashCanvas {
     }
   }
 
+  // What the frame being drawn did not take of the pictures drawn early is no longer wanted
+  // at that size (the canvas was resized meanwhile, say): its pixels go back now.
+  forgetEarly() {
+    for (const picture of this.drawnEarly) {
+      for (const canvas of picture.early.values()) canvas.width = 0;
+      picture.early = null;
+    }
+    this.drawnEarly.clear();
+  }
+
   // Black all over (the bars around the screen), then drawing only inside the screen.
   beginFrame(x, y, width, height) {
+    this.forgetEarly();
     const context = this.context;
     context.restore();
     context.save();
