@@ -1,13 +1,15 @@
 // node bench/web-still-screen.mjs [--runs N] [--pairs N] [--seconds S] [--docs]
 // What a still screen costs a phone's browser. In headless Chromium with a phone's screen, the
-// CPU time of the page's renderer process (and, beside it, of the whole browser) over S seconds while the game is left alone on its main screen and on its
-// pause panel, beside a blank page and a bare page that shows the same still picture (the
-// game's canvas as it was then, drawn once on a canvas of the same size) and does nothing
-// else. Each repetition measures the three pages one after another (which comes first turns
-// round), in N runs of P repetitions, with the machine's load printed. With it the game's
-// animation-frame callback on the still screen: the browser calls it every display period,
-// and an unchanged frame should return at once (the mean of the calls; the page's clock is
-// coarse, a tenth of a millisecond).
+// CPU time of the page's renderer process (and, beside it, of the whole browser) over S
+// seconds while the game is left alone on its main screen and on its pause panel, beside a
+// blank page and a bare page that shows the same still picture (the game's canvas as it was
+// then, drawn once on a canvas of the same size) and plays the same music the game plays there
+// (its looping channel, at its volume), and does nothing else. Each repetition measures one
+// visit of the game (its main screen, then its pause panel), the two bare pages and the blank
+// page one after another (the game first or last, turning round), in N runs of P
+// repetitions, with the machine's load printed. With it how many animation frames a second the game asks
+// for there (none while nothing can change) and the mean time of their callbacks (the page's
+// clock is coarse, a tenth of a millisecond).
 // --docs writes docs/bench/web-still-screen.md. Build first (scripts/web --build).
 // Measured here, never asserted in a test.
 import fs from "node:fs";
@@ -22,8 +24,9 @@ const { startServer } = await import("../src/platform/web/tools/serve.mjs");
 
 const runs = option("--runs", 3);
 const pairs = option("--pairs", 7);
-const seconds = option("--seconds", 3);
+const seconds = option("--seconds", 2);
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const ms = (value) => (value === null ? "–" : `${value.toFixed(3)} ms`);
 
 // CPU seconds so far of each of the browser's processes, from its own accounting (DevTools'
 // SystemInfo domain), by process id.
@@ -64,21 +67,28 @@ function timeCallbacks() {
   });
 }
 
-// The game on a screen nobody touches: the main screen after the runner has come to rest,
-// or the pause panel over it.
-async function openStillGame(browser, screen) {
+// The game on a screen nobody touches: the main screen after the runner has come to rest.
+async function openStillGame(browser) {
   const player = await browser.newPlayer();
   const page = await openPage(player);
   await page.beforeLoad(timeCallbacks);
   await openGame(page, browser.url);
   await startPlaying(page);
-  if (screen === "pause panel") {
-    await tap(page, "UICanvas/Panel-Main/BG/Button-Pause");
-    await waitForState(page, (state) => state.paused === true);
-  }
-  // The panel's fade and the pictures made ahead are over by then.
-  await settle(1500);
+  // What the first visit does in the background is over before a screen is left alone: the
+  // offline copy of the site is made (the service worker is active).
+  await page.page.waitForFunction(async () => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    return registration && registration.active && registration.active.state === "activated";
+  }, { timeout: 30000, polling: 100 });
+  await settle(1000);
   return { page, player };
+}
+
+// From the main screen to the pause panel over it, left alone once its fade is over.
+async function pause(page) {
+  await tap(page, "UICanvas/Panel-Main/BG/Button-Pause");
+  await waitForState(page, (state) => state.paused === true);
+  await settle(1000);
 }
 
 // The game's canvas as it shows now, as a PNG data URL.
@@ -86,9 +96,21 @@ async function canvasPicture(page) {
   return page.evaluate(() => document.getElementById("game").toDataURL("image/png"));
 }
 
-function makeBarePage(picture, width, height) {
+// The music the game plays on a screen: its looping channel's file (as the data package names
+// it) and volume, from the page's sound report.
+async function musicOf(page) {
+  const report = await page.evaluate(() => window.tapdash.sound());
+  const music = report && report.channels.find((channel) => channel.loop && channel.sounding);
+  return music ? { file: path.basename(music.file), volume: music.gain } : null;
+}
+
+// The sounds as the site's build made them, beside the site.
+const soundsDir = path.join(path.dirname(process.env.TAPDASH_SITE), "src/platform/web/sounds");
+
+function makeBarePage(picture, width, height, music) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "tapdash-still-bare-"));
   fs.writeFileSync(path.join(dir, "picture.png"), Buffer.from(picture.split(",")[1], "base64"));
+  if (music) fs.copyFileSync(path.join(soundsDir, music.file), path.join(dir, "music.mp3"));
   fs.writeFileSync(path.join(dir, "index.html"), `<!doctype html>
 <html lang="zh-CN"><head><meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
@@ -100,6 +122,22 @@ image.onload = () => {
   window.bareShown = true;
 };
 image.src = "picture.png";
+// The music starts at the first touch, as browsers want it.
+window.bareSounding = ${music ? "false" : "true"};
+addEventListener("pointerup", async () => {
+  if (window.bareSounding) return;
+  const context = new AudioContext();
+  const bytes = await (await fetch("music.mp3")).arrayBuffer();
+  const source = context.createBufferSource();
+  source.buffer = await context.decodeAudioData(bytes);
+  source.loop = true;
+  const gain = context.createGain();
+  gain.gain.value = ${music ? music.volume : 0};
+  source.connect(gain).connect(context.destination);
+  source.start();
+  await context.resume();
+  window.bareSounding = context.state === "running";
+}, { once: true });
 </script></body></html>
 `);
   return dir;
@@ -120,37 +158,48 @@ async function measureBare(browser, session, url) {
   const page = await openPage(player);
   await page.page.goto(url);
   await page.page.waitForFunction(() => window.bareShown, { timeout: 20000 });
+  await page.tap(10, 10);
+  await page.page.waitForFunction(() => window.bareSounding, { timeout: 20000 });
   await settle(1000);
   const share = await shareOfCore(session);
   await player.close();
   return share;
 }
 
-async function measureGame(browser, session, screen) {
-  const { page, player } = await openStillGame(browser, screen);
+async function measureScreen(session, page) {
   await page.evaluate(() => { window.benchFrames = []; });
   const frameBefore = (await gameState(page)).frame;
   const share = await shareOfCore(session);
   const frames = await page.evaluate(() => window.benchFrames);
   const steps = (await gameState(page)).frame - frameBefore;
+  const mean = frames.length ? frames.reduce((sum, ms) => sum + ms, 0) / frames.length : null;
+  return { ...share, callback: mean, calls: frames.length, perSecond: frames.length / seconds, steps };
+}
+
+// One visit of the game: its main screen, then its pause panel.
+async function measureGame(browser, session) {
+  const { page, player } = await openStillGame(browser);
+  const main = await measureScreen(session, page);
+  await pause(page);
+  const paused = await measureScreen(session, page);
   await player.close();
-  const mean = frames.reduce((sum, ms) => sum + ms, 0) / frames.length;
-  return { ...share, callback: mean, calls: frames.length, steps };
+  return { "main screen": main, "pause panel": paused };
 }
 
 // The still pictures the bare pages show, one per screen, taken from the game once.
 async function barePages(browser) {
   const servers = {};
+  const { page, player } = await openStillGame(browser);
   for (const screen of ["main screen", "pause panel"]) {
-    const { page, player } = await openStillGame(browser, screen);
+    if (screen === "pause panel") await pause(page);
     const size = await page.evaluate(() => {
       const canvas = document.getElementById("game");
       return { width: canvas.width, height: canvas.height };
     });
-    const dir = makeBarePage(await canvasPicture(page), size.width, size.height);
-    await player.close();
+    const dir = makeBarePage(await canvasPicture(page), size.width, size.height, await musicOf(page));
     servers[screen] = await startServer(dir);
   }
+  await player.close();
   return servers;
 }
 
@@ -163,21 +212,26 @@ async function main() {
     try {
       const cdp = await browserSession(browser);
       for (let i = 0; i < pairs; ++i) {
-        for (const screen of Object.keys(rows)) {
-          const order = (i + run) % 2 === 0 ? ["game", "bare", "blank"] : ["blank", "bare", "game"];
-          const pair = {};
-          for (const side of order) {
-            if (side === "game") pair.game = await measureGame(browser, cdp, screen);
-            if (side === "bare") pair.bare = await measureBare(browser, cdp, servers[screen].url);
-            if (side === "blank") pair.blank = await measureBlank(browser, cdp);
+        // One visit of the game covers both screens, and one blank page both rows.
+        const order = (i + run) % 2 === 0 ? ["game", "bare", "blank"] : ["blank", "bare", "game"];
+        const game = {}, bare = {};
+        let blank = null;
+        for (const side of order) {
+          if (side === "game") Object.assign(game, await measureGame(browser, cdp));
+          if (side === "bare") {
+            for (const screen of Object.keys(rows)) bare[screen] = await measureBare(browser, cdp, servers[screen].url);
           }
+          if (side === "blank") blank = await measureBlank(browser, cdp);
+        }
+        for (const screen of Object.keys(rows)) {
+          const pair = { game: game[screen], bare: bare[screen], blank };
           rows[screen].push(pair);
           console.log(`  run ${run + 1} pair ${i + 1} ${screen.padEnd(11)}: renderer ` +
                       `game ${pair.game.renderer.toFixed(2)} %, bare ${pair.bare.renderer.toFixed(2)} %, ` +
                       `blank ${pair.blank.renderer.toFixed(2)} %; whole browser game ${pair.game.browser.toFixed(2)} %, ` +
                       `bare ${pair.bare.browser.toFixed(2)} %, blank ${pair.blank.browser.toFixed(2)} %; ` +
-                      `callback ${pair.game.callback.toFixed(3)} ms ` +
-                      `(${pair.game.calls} calls, ${pair.game.steps} steps)`);
+                      `${pair.game.calls} animation frames, callback ${ms(pair.game.callback)} ` +
+                      `(${pair.game.steps} steps)`);
         }
       }
     } finally {
@@ -186,14 +240,14 @@ async function main() {
     }
   }
   console.log(`machine load after: ${load()}`);
-  const table = ["| screen | renderer: game | bare page | blank page | whole browser: game | bare page | blank page | the game's frame callback |",
-                 "|---|---|---|---|---|---|---|---|"];
+  const table = ["| screen | renderer: game | bare page | blank page | whole browser: game | bare page | blank page | the game's animation frames | their callback |",
+                 "|---|---|---|---|---|---|---|---|---|"];
   for (const [screen, measured] of Object.entries(rows)) {
     const m = (pick) => median(measured.map(pick));
     const row = `| ${screen} | ${m((p) => p.game.renderer).toFixed(2)} % | ${m((p) => p.bare.renderer).toFixed(2)} % | ` +
       `${m((p) => p.blank.renderer).toFixed(2)} % | ${m((p) => p.game.browser).toFixed(2)} % | ` +
       `${m((p) => p.bare.browser).toFixed(2)} % | ${m((p) => p.blank.browser).toFixed(2)} % | ` +
-      `${m((p) => p.game.callback).toFixed(3)} ms |`;
+      `${m((p) => p.game.perSecond).toFixed(1)} a second | ${ms(m((p) => p.game.callback))} |`;
     table.push(row);
   }
   console.log(table.join("\n"));
@@ -202,9 +256,9 @@ async function main() {
     fs.writeFileSync(path.join(root, "docs/bench/web-still-screen.md"),
       `# What a still screen costs the browser\n\nWritten by \`bench/web-still-screen.mjs\` on ${stamp} UTC: ` +
       `the share of one core Chromium's renderer process (and the whole browser) takes while the game is ` +
-      `left alone on a screen, beside a bare page that shows the same picture once and a blank page; ` +
-      `and the mean time of the game's animation-frame callback there, which the browser calls every ` +
-      `display period.\n\n${table.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
+      `left alone on a screen, beside a bare page that shows the same picture once and plays the same ` +
+      `music, and a blank page; and how many animation frames a second the game asks for there, and the ` +
+      `mean time of their callbacks (– when it asks for none).\n\n${table.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
       `${seconds} s each, headless Chromium with a phone's screen; machine load ${load()} on ` +
       `${os.cpus().length} cores.\n`);
   }
