@@ -1,7 +1,8 @@
-// A new build reaches a returning player on the next visit, behind each kind of static server a
-// site is put on, and offline the player then plays the new build. Build A is the site as
-// built; build B is the same with a difference the test can read, in the page and in one of
-// its scripts (a file named after its content), named by the build's own last step.
+// A first visit downloads each file once, and a new build reaches a returning player on the
+// next visit, behind each kind of static server a site is put on; offline the player then
+// plays the new build. Build A is the site as built; build B is the same with a difference the
+// test can read, in the page and in one of its scripts (a file named after its content), named
+// by the build's own last step.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -10,7 +11,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  openGame, openPage, pageErrors, SITE, startBrowser, startPlaying, tap, waitForState,
+  CAN, openGame, openPage, pageErrors, SITE, startBrowser, startPlaying, tap, waitForState,
 } from "./harness.mjs";
 
 const STAGE = process.env.TAPDASH_SITE_STAGE;
@@ -76,6 +77,40 @@ async function waitForWorkerOf(page, build) {
   }, { timeout: 30000 }, cacheOf(build));
 }
 
+// The files of a build, as the server names them ("/" is the page).
+function filesOf(build) {
+  return new Set(["/", ...fs.readdirSync(build, { recursive: true, withFileTypes: true })
+    .filter((entry) => entry.isFile())
+    .map((entry) => "/" + path.relative(build, path.join(entry.parentPath || entry.path, entry.name)))]);
+}
+
+// The files the loading bar counts (the wasm, the data, the font: nearly all the bytes), as
+// the page's "tapdash-bytes" meta names them.
+function countedOf(build) {
+  const page = fs.readFileSync(path.join(build, "index.html"), "utf8");
+  const meta = page.match(/<meta name="tapdash-bytes" content="([^"]*)">/)[1];
+  return meta.split(" ").map((entry) => "/" + entry.split("=")[0]);
+}
+
+// What a first visit asked the server for: every request a file of the build, and each file
+// downloaded (a 200) once, the page's downloads handed to the service worker. A browser that
+// keeps no HTTP cache has its worker download the page and its scripts a second time (the
+// page cannot hand those over); everything else, the game's big files first, only once.
+function assertDownloadedOnce(requests, build) {
+  const files = filesOf(build);
+  const downloads = new Map();
+  for (const { path: file, status } of requests) {
+    assert.ok(files.has(file) && (status === 200 || status === 304), `${file}: ${status}`);
+    if (status === 200) downloads.set(file, (downloads.get(file) || 0) + 1);
+  }
+  const counted = countedOf(build);
+  for (const [file, times] of downloads) {
+    const most = CAN.httpCache || !(file === "/" || file.endsWith(".js")) ? 1 : 2;
+    assert.ok(times <= most, `${file} was downloaded ${times} times`);
+  }
+  for (const file of counted) assert.equal(downloads.get(file), 1, file);
+}
+
 before(async () => {
   site = await startBrowser();
   buildB = makeBuildB();
@@ -89,16 +124,18 @@ after(async () => {
 // keep a file a while without asking, as behind `python3 -m http.server`), and one that says
 // to keep every file an hour.
 for (const caching of ["no-cache", "last-modified", "max-age"]) {
-  test(`behind a ${caching} server the next visit shows the new build, and offline plays it`, async () => {
+  test(`behind a ${caching} server a first visit downloads each file once, the next shows the new build, ` +
+       "and offline it plays", async () => {
     const root = path.join(scratch(), "site");
     const now = Date.now() / 1000;
     deploy(root, SITE, now - 3600);
-    const server = await site.serve(root, { caching });
+    const server = await site.serve(root, { caching, record: true });
     const page = await openPage(await site.newPlayer());
     try {
       await openGame(page, server.url);
       await waitForWorkerOf(page, SITE);
       assert.deepEqual(await buildOf(page), { page: "A", script: "A" });
+      assertDownloadedOnce(server.requests, SITE);
 
       deploy(root, buildB, now);
       await openGame(page, server.url);

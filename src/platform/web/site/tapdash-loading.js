@@ -15,6 +15,8 @@ class TapdashLoading {
     this.sizes = sizes;
     this.parts = [];
     this.shown = 0;
+    // The copies put by for the service worker (handToWorker), settled once they are kept.
+    this.handed = [];
   }
 
   // "tapdash.wasm=663194 tapdash.data=455987" as { "tapdash.wasm": 663194, ... }.
@@ -37,8 +39,9 @@ class TapdashLoading {
   fetch(url, type, { keep = false } = {}) {
     const part = { loaded: 0, total: this.sizes[url] || 0 };
     this.parts.push(part);
-    return fetch(url).then((response) => {
+    return (TapdashLoading.asked(url) || fetch(url)).then((response) => {
       if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+      this.handToWorker(url, response);
       const length = Number(response.headers.get("Content-Length"));
       // A compressed answer's length is not what the page reads.
       if (!part.total && length > 0 && !response.headers.get("Content-Encoding")) part.total = length;
@@ -68,6 +71,29 @@ class TapdashLoading {
       });
       return new Response(response.body.pipeThrough(counting), { headers: { "Content-Type": type } });
     });
+  }
+
+  // The answer to the request the page made for `url` already (index.html's script after the
+  // loading screen), taken once.
+  static asked(url) {
+    const asked = window.tapdashAsked;
+    const answer = asked && asked[url];
+    if (answer) delete asked[url];
+    return answer;
+  }
+
+  // On a first visit (no service worker in charge yet) a copy of what arrives goes into the
+  // cache the worker looks in when it installs, so the game is not downloaded again for it: a
+  // browser's HTTP cache may not reach its worker (WebKit runs the worker apart).
+  handToWorker(url, response) {
+    try {
+      if (!navigator.serviceWorker || navigator.serviceWorker.controller || typeof caches === "undefined") return;
+      const copy = response.clone();
+      this.handed.push(caches.open(TapdashLoading.HANDED).then((cache) => cache.put(url, copy))
+        .catch(() => {}));
+    } catch (refused) {
+      // A frame that may have no worker (a sandboxed portal): nothing to hand over.
+    }
   }
 
   // The bytes of `url`, counted.
@@ -134,6 +160,8 @@ class TapdashLoading {
   }
 }
 
+// The cache the first visit's downloads are handed over in; the worker empties it.
+TapdashLoading.HANDED = "tapdash-handed";
 // The share of the bar the downloads fill; the rest is the game starting.
 TapdashLoading.DOWNLOADS = 0.9;
 
@@ -190,6 +218,7 @@ class TapdashLater {
     if (this.arriving) return this.arriving;
     this.arriving = fetch(this.url).then((response) => {
       if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      if (TapdashLoading.page) TapdashLoading.page.handToWorker(this.url, response);
       return response.arrayBuffer();
     }).then(TapdashLater.unpack).catch((error) => {
       console.warn(`tapdash: ${this.url} cannot be loaded (${error && error.message || error}); ` +

@@ -310,10 +310,12 @@
   }
 
   // After one visit the service worker serves every file of the site, so the game starts and
-  // plays with no network. It is registered once the first screen is shown: filling its cache
-  // downloads the site again, which must not slow the first visit down. A frame that may not
-  // register one (a sandboxed portal: there even looking at navigator.serviceWorker throws)
-  // still plays; a page without an origin does not even try.
+  // plays with no network. It is registered once the first screen is shown and the page's
+  // downloads are handed over to it (TapdashLoading.handToWorker: the loading screen's, and
+  // the later package once it is here): it fills its cache from those and the browser's HTTP
+  // cache, so the first visit downloads nothing twice. A frame that may not register one (a
+  // sandboxed portal: there even looking at navigator.serviceWorker throws) still plays; a
+  // page without an origin does not even try.
   function keepOffline() {
     if (opaque) return;
     const noCopy = function (error) {
@@ -321,10 +323,13 @@
     };
     try {
       if (!("serviceWorker" in navigator)) return;
-      navigator.serviceWorker.register("service-worker.js").catch(noCopy);
     } catch (refused) {
       noCopy(refused);
+      return;
     }
+    later.files().then(function () { return Promise.all(loading.handed); }).then(function () {
+      return navigator.serviceWorker.register("service-worker.js");
+    }).catch(noCopy);
   }
 
   // What the first screen does not need: the home screen's icons.

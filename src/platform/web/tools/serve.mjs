@@ -52,13 +52,14 @@ function gzipOf(file, stat) {
 }
 
 // How the server tells browsers to keep what it sends:
-//   "no-cache"       always asked again (ours: the service worker keeps the game offline)
+//   "no-cache"       always asked again, with the file's date so that an unchanged file is
+//                    answered 304 (ours: the service worker keeps the game offline)
 //   "last-modified"  a Last-Modified date and nothing else, as `python3 -m http.server` does:
 //                    browsers then keep a file a while without asking, and when they ask
 //                    with If-Modified-Since an unchanged file is answered 304
 //   "max-age"        kept an hour without asking, as many static hosts are set up
 const CACHING = {
-  "no-cache": () => ({ "Cache-Control": "no-cache" }),
+  "no-cache": (stat) => ({ "Cache-Control": "no-cache", "Last-Modified": stat.mtime.toUTCString() }),
   "last-modified": (stat) => ({ "Last-Modified": stat.mtime.toUTCString() }),
   "max-age": () => ({ "Cache-Control": "max-age=3600" }),
 };
@@ -107,7 +108,7 @@ export function startServer(root, port = 0,
         response.end("not found\n");
         return;
       }
-      if (caching === "last-modified" && unchangedSince(request, stat)) {
+      if (unchangedSince(request, stat) && "Last-Modified" in cacheHeaders(stat)) {
         answer(304, { ...cacheHeaders(stat), ...corsHeaders });
         response.end();
         return;
