@@ -32,11 +32,13 @@ class TapdashLoading {
   // Fetches `url`, counting its bytes as they arrive. Resolves to a Response that can be read
   // only once (a stream), as fetch's own; rejects on a network failure or an error status.
   //
-  // With `keep`, the answer is fetch's own when it has that type and its bytes are counted
-  // from a copy: a browser keeps what it compiled of a wasm for the next visit only when it
-  // compiled fetch's own answer (by its address), so a returning player's game starts on the
-  // compiled code instead of compiling it again.
-  fetch(url, type, { keep = false } = {}) {
+  // The bytes are counted from a copy read at once, not as whoever takes the answer reads it:
+  // the data package is read only when the game's script has arrived, and counting it then
+  // would move the bar in one jump after it had stood still. The answer is fetch's own when
+  // it has that type: a browser keeps what it compiled of a wasm for the next visit only when
+  // it compiled fetch's own answer (by its address), so a returning player's game starts on
+  // the compiled code instead of compiling it again.
+  fetch(url, type) {
     const part = { loaded: 0, total: this.sizes[url] || 0 };
     this.parts.push(part);
     return (TapdashLoading.asked(url) || fetch(url)).then((response) => {
@@ -45,32 +47,29 @@ class TapdashLoading {
       const length = Number(response.headers.get("Content-Length"));
       // A compressed answer's length is not what the page reads.
       if (!part.total && length > 0 && !response.headers.get("Content-Encoding")) part.total = length;
+      this.countAsItComes(part, response.clone());
       const typed = (response.headers.get("Content-Type") || "").split(";")[0].trim() === type;
-      if (keep && typed && response.body) {
-        const reader = response.clone().body.getReader();
-        const next = () => reader.read().then(({ done, value }) => {
-          if (done) return undefined;
-          this.count(part, value.byteLength);
-          return next();
-        });
-        // A failed download is the answer's own to report.
-        next().catch(() => {});
-        return response;
-      }
-      if (!response.body || typeof TransformStream !== "function") {
-        return response.arrayBuffer().then((bytes) => {
-          this.count(part, bytes.byteLength);
-          return new Response(bytes, { headers: { "Content-Type": type } });
-        });
-      }
-      const counting = new TransformStream({
-        transform: (chunk, controller) => {
-          this.count(part, chunk.byteLength);
-          controller.enqueue(chunk);
-        },
-      });
-      return new Response(response.body.pipeThrough(counting), { headers: { "Content-Type": type } });
+      if (typed) return response;
+      const headers = { "Content-Type": type };
+      if (response.body) return new Response(response.body, { headers });
+      return response.arrayBuffer().then((bytes) => new Response(bytes, { headers }));
     });
+  }
+
+  // Reads `copy` through, counting its bytes into `part`. A failed download is the answer's
+  // own to report.
+  countAsItComes(part, copy) {
+    if (!copy.body) {
+      copy.arrayBuffer().then((bytes) => this.count(part, bytes.byteLength), () => {});
+      return;
+    }
+    const reader = copy.body.getReader();
+    const next = () => reader.read().then(({ done, value }) => {
+      if (done) return undefined;
+      this.count(part, value.byteLength);
+      return next();
+    });
+    next().catch(() => {});
   }
 
   // The answer to the request the page made for `url` already (index.html's script after the
@@ -179,7 +178,7 @@ TapdashLoading.begin = function () {
     promise.catch(() => {});
     loading.begun.set(url, promise);
   };
-  const wasm = loading.fetch("tapdash.wasm", "application/wasm", { keep: true });
+  const wasm = loading.fetch("tapdash.wasm", "application/wasm");
   begin("tapdash.wasm", typeof WebAssembly.compileStreaming === "function"
     ? WebAssembly.compileStreaming(wasm)
     : wasm.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));

@@ -406,11 +406,13 @@
       game.addRunDependency("tapdash-data");
       game.dataArrived.then(() => {
         performance.mark("tapdash-data");
-        loading.starting();
         game.removeRunDependency("tapdash-data");
       }, cannotLoad);
     },
+    // The wasm and the data are both here (not only the data: the wasm may still be on its
+    // way, and the bar would then stand at its end while most of the bytes are still coming).
     onRuntimeInitialized: function () {
+      loading.starting();
       connect(this);
       module = this;
       startWhenPlaying();
