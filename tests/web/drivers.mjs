@@ -13,13 +13,11 @@ import { startDriver, WebDriverSession } from "./webdriver.mjs";
 // What each engine's driver can do: how many fingers touch at once (WebKitGTK has no touch:
 // a tap is the mouse's; Firefox's driver loses every finger but the first on a phone-sized
 // viewport), whether it can pretend to be a phone's screen (its size and pixel ratio), and
-// whether it can slow the page to a phone's CPU and network (Chromium's DevTools protocol),
-// and whether the browser keeps an HTTP cache (WebKitGTK's automation session keeps none: a
-// fetch with "force-cache" of a file just loaded asks the server again).
+// whether it can slow the page to a phone's CPU and network (Chromium's DevTools protocol).
 export const ABILITIES = {
-  chromium: { fingers: 10, devices: true, slows: true, httpCache: true },
-  firefox: { fingers: 1, devices: true, slows: false, httpCache: true },
-  webkit: { fingers: 0, devices: false, slows: false, httpCache: false },
+  chromium: { fingers: 10, devices: true, slows: true },
+  firefox: { fingers: 1, devices: true, slows: false },
+  webkit: { fingers: 0, devices: false, slows: false },
 };
 
 const PATIENCE = 3;

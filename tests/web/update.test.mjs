@@ -11,7 +11,7 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 
 import {
-  CAN, openGame, openPage, pageErrors, SITE, startBrowser, startPlaying, tap, waitForState,
+  ENGINE, openGame, openPage, pageErrors, SITE, startBrowser, startPlaying, tap, waitForState,
 } from "./harness.mjs";
 
 const STAGE = process.env.TAPDASH_SITE_STAGE;
@@ -92,10 +92,15 @@ function countedOf(build) {
   return meta.split(" ").map((entry) => "/" + entry.split("=")[0]);
 }
 
+// WebKitGTK's automation session (WebKitWebDriver driving MiniBrowser) keeps no HTTP cache: a
+// fetch with "force-cache" of a file the page has just loaded asks the server again. Its worker
+// so downloads the page and its scripts a second time there.
+const HTTP_CACHE = ENGINE !== "webkit";
+
 // What a first visit asked the server for: every request a file of the build, and each file
-// downloaded (a 200) once, the page's downloads handed to the service worker. A browser that
-// keeps no HTTP cache has its worker download the page and its scripts a second time (the
-// page cannot hand those over); everything else, the game's big files first, only once.
+// downloaded (a 200) once, the page's downloads handed to the service worker. Without an HTTP
+// cache the worker downloads the page and its scripts a second time (the page cannot hand
+// those over); everything else, the game's big files first, only once.
 function assertDownloadedOnce(requests, build) {
   const files = filesOf(build);
   const downloads = new Map();
@@ -105,7 +110,7 @@ function assertDownloadedOnce(requests, build) {
   }
   const counted = countedOf(build);
   for (const [file, times] of downloads) {
-    const most = CAN.httpCache || !(file === "/" || file.endsWith(".js")) ? 1 : 2;
+    const most = HTTP_CACHE || !(file === "/" || file.endsWith(".js")) ? 1 : 2;
     assert.ok(times <= most, `${file} was downloaded ${times} times`);
   }
   for (const file of counted) assert.equal(downloads.get(file), 1, file);
