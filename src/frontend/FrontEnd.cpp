@@ -244,6 +244,9 @@ double FrontEnd::StillLeft() const {
 }
 
 bool FrontEnd::StillAfterFrame() {
+    // A hidden page gets no animation frames anyway, and shown again it goes on from where it
+    // was hidden: the steps of the time it was away are not taken.
+    if (m_backend.Video().Minimized()) return false;
     // Sleeping less than a frame more than the display would saves nothing.
     return StillLeft() >= 2 * Period() && !FrameWanted();
 }

@@ -365,6 +365,21 @@ TEST_F(FrontEndTest, ALoopThatDozesOnATimerIsCalledOnceAPictureAndWokenByATap) {
     EXPECT_EQ(clicks, 1) << "a tap is handled in the next animation frame";
     EXPECT_NEAR(static_cast<double>(engine.frameCount), 171, 1.5)
         << "a step a period, as frame by frame";
+
+    // Hidden, the page runs the frame that goes to the background at once and gets no more
+    // animation frames; shown again an hour later, the game goes on from where it was. It is
+    // hidden just after a picture, with a while of still screen ahead.
+    for (int beat = 0; beat < 50 && game.StillLeft() < 0.3; ++beat) beats(1);
+    backend.Recorded().SetMinimized(true);
+    backend.Push(InputEvent::Of(Kind::Background));
+    animationFrame();
+    const auto hiddenAt = engine.frameCount;
+    backend.Tick(3600);
+    backend.Recorded().SetMinimized(false);
+    backend.Push(InputEvent::Of(Kind::Foreground));
+    dozeUntil = -1;
+    beats(1);
+    EXPECT_LE(engine.frameCount - hiddenAt, 2) << "no steps for the hour it was hidden";
 }
 
 // A panel opening fades in and grows to its size, one closing fades out and shrinks, for a
