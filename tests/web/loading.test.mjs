@@ -1,12 +1,15 @@
-// The loading screen on a slow phone, and the page held sideways. The slow phone in Chromium
-// only: the network and CPU are slowed through its DevTools protocol (a phone of four times
-// less CPU, 1.6 Mbit/s with a 150 ms round trip), and layout shifts are Chromium's to report.
+// The loading screen on a slow phone, and the page held sideways. In Chromium the network and
+// CPU are slowed through its DevTools protocol (a phone of four times less CPU, 1.6 Mbit/s with
+// a 150 ms round trip); the other engines' drivers cannot, so there the server sends at
+// 1.6 Mbit/s. Layout shifts are Chromium's to report.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, test } from "node:test";
 
-import { CAN, nextFrames, openGame, openPage, pageErrors, slowPhone, startBrowser } from "./harness.mjs";
+import {
+  CAN, nextFrames, openGame, openPage, pageErrors, SITE, slowPhone, startBrowser,
+} from "./harness.mjs";
 
 let site;
 before(async () => { site = await startBrowser(); });
@@ -19,9 +22,11 @@ const SCREENSHOTS = process.env.TAPDASH_SCREENSHOTS;
 function watchLoading() {
   window.loadingSeen = [];
   window.layoutShifts = [];
-  new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) window.layoutShifts.push(entry.value);
-  }).observe({ type: "layout-shift", buffered: true });
+  if ((PerformanceObserver.supportedEntryTypes || []).includes("layout-shift")) {
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) window.layoutShifts.push(entry.value);
+    }).observe({ type: "layout-shift", buffered: true });
+  }
   const look = () => {
     const loading = document.getElementById("loading");
     const title = loading && loading.querySelector("h1");
@@ -39,11 +44,13 @@ function watchLoading() {
 }
 
 test("a slow phone shows the title and a moving bar before the game's first frame, and nothing moves at the hand-over",
-     { skip: !CAN.slows && "Chromium's DevTools protocol slows the page" }, async () => {
+     async () => {
   const page = await openPage(await site.newPlayer());
-  await slowPhone(page);
+  let url = site.url;
+  if (CAN.slows) await slowPhone(page);
+  else url = (await site.serve(SITE, { rate: 1.6e6 / 8 })).url;
   await page.beforeLoad(watchLoading);
-  await page.goto(site.url, { waitUntil: "domcontentloaded" });
+  await page.goto(url, { waitUntil: "domcontentloaded" });
   await page.waitForFunction(() => {
     const fill = document.querySelector("#loading .fill");
     return fill && new DOMMatrix(getComputedStyle(fill).transform).a > 0.3;
@@ -75,7 +82,11 @@ test("a slow phone shows the title and a moving bar before the game's first fram
   const progress = before.map((frame) => frame.progress);
   const moving = new Set(progress.filter((value) => value > 0 && value < 1));
   assert.ok(moving.size >= 3, `the bar moves while the game downloads: ${[...moving].join(" ")}`);
-  assert.ok(progress.every((value, i) => i === 0 || value >= progress[i - 1]), "the bar never goes back");
+  // The bar slides to each new length (a short transition); WebKit, taking a slide up again
+  // from where it stands, may sample a hair behind its last frame: not a step back anyone sees.
+  const HAIR = 0.002;
+  assert.ok(progress.every((value, i) => i === 0 || value >= progress[i - 1] - HAIR),
+            `the bar never goes back: ${progress.join(" ")}`);
   assert.deepEqual(seen.shifts, [], "nothing on the page moves, the hand-over included");
   assert.ok(seen.loadingGone && seen.canvasShown, "the game's canvas has the screen");
   assert.deepEqual(await pageErrors(page), []);

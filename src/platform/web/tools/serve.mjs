@@ -88,10 +88,12 @@ function unchangedSince(request, stat) {
 // without allow-same-origin needs, since its origin is nobody's and so never the site's own;
 // for tests, inject: a function whose text goes into every page as a script, first of all, and
 // record: whether `requests` lists every request answered, as { method, path, status } (to
-// count what a browser downloads).
+// count what a browser downloads); rate: bytes a second that all answers share, as on a phone's
+// slow network (for a browser whose driver cannot slow its own network).
 export function startServer(root, port = 0,
-                            { caching = "no-cache", cors = false, inject = null, record = false } = {}) {
+                            { caching = "no-cache", cors = false, inject = null, record = false, rate = 0 } = {}) {
   const sockets = new Set();
+  const slowly = rate > 0 ? slowSender(rate) : null;
   const requests = [];
   const cacheHeaders = CACHING[caching];
   if (!cacheHeaders) throw new Error(`no such caching: ${caching}`);
@@ -127,6 +129,7 @@ export function startServer(root, port = 0,
       if (body && gzip) headers["Content-Encoding"] = "gzip";
       answer(200, headers);
       if (request.method === "HEAD") response.end();
+      else if (slowly) slowly(response, body || fs.readFileSync(file));
       else if (body) response.end(body);
       else fs.createReadStream(file).pipe(response);
     });
@@ -151,6 +154,30 @@ export function startServer(root, port = 0,
       });
     });
   });
+}
+
+// Sends bodies in small pieces, one after another at `rate` bytes a second in all, so that
+// the answers asked for at once share the line as they would on a slow network.
+function slowSender(rate) {
+  const PIECE = 4096;
+  let free = 0;
+  return (response, body) => {
+    let at = 0;
+    const next = () => {
+      if (response.destroyed) return;
+      if (at >= body.length) {
+        response.end();
+        return;
+      }
+      const piece = body.subarray(at, at + PIECE);
+      at += piece.length;
+      const now = Date.now();
+      free = Math.max(free, now) + 1000 * piece.length / rate;
+      response.write(piece);
+      setTimeout(next, free - now);
+    };
+    next();
+  };
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
