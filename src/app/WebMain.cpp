@@ -236,6 +236,7 @@ int main() {
 
     engine::EngineOptions options;
     options.assetRoots = {kAssetRoot};
+    options.fixedAssets = true;
     options.preferences = game->store;
     // The autosave keeps to the player's clock however slowly the frames come.
     options.wallClock = [clock = game->backend.get()] { return clock->Now(); };

@@ -26,6 +26,7 @@ Engine::Engine(EngineOptions options)
     m_scenes.SetLoadFrames(options.sceneLoadFrames);
     m_scenes.SetActivationFrames(options.sceneActivationFrames);
     m_resources.SetRequestFrames(options.resourceRequestFrames);
+    m_resources.SetFixed(options.fixedAssets);
     wallClock = std::move(options.wallClock);
     g_current = this;
     ObjectFactory::RegisterEngineComponents();

@@ -23,6 +23,9 @@ struct EngineOptions {
     int sceneLoadFrames = 0;
     int sceneActivationFrames = 0;
     int resourceRequestFrames = 0;
+    // Nothing is added to or taken from the asset roots while the game runs (the browser's
+    // data package): their files are listed once instead of looked for one by one.
+    bool fixedAssets = false;
     // The progress store; an in-memory one when none is given.
     std::shared_ptr<PreferenceStore> preferences{};
     // Seconds on the player's own clock, for what must follow real time however slowly the

@@ -49,14 +49,29 @@ std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view pat
     for (const fs::path& root : m_roots) {
         for (std::string_view extension : ExtensionsOf(kind)) {
             fs::path candidate = root / "Resources" / (std::string(path) + std::string(extension));
-            std::error_code error;
-            if (fs::is_regular_file(candidate, error)) {
+            if (IsFile(candidate)) {
                 found.emplace(std::string(path), candidate);
                 return candidate;
             }
         }
     }
     return std::nullopt;
+}
+
+bool Resources::IsFile(const fs::path& candidate) const {
+    std::error_code error;
+    if (!m_fixed) return fs::is_regular_file(candidate, error);
+    // Looking a file up costs the browser's file system more than listing a few dozen.
+    if (!m_listed) {
+        m_listed.emplace();
+        for (const fs::path& root : m_roots) {
+            for (const auto& entry : fs::recursive_directory_iterator(root / "Resources", error)) {
+                if (entry.is_regular_file(error))
+                    m_listed->insert(entry.path().lexically_normal().native());
+            }
+        }
+    }
+    return m_listed->count(candidate.lexically_normal().native()) != 0;
 }
 
 std::optional<fs::path> Resources::SceneFile(int index) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/Asset.h"
@@ -55,6 +56,8 @@ public:
 
     // How many asynchronous-load frames a request takes (0: done at once).
     void SetRequestFrames(int frames) { m_requestFrames = frames; }
+    // The roots' files never change: FindFile looks in a listing of them made once.
+    void SetFixed(bool fixed) { m_fixed = fixed; }
     // Files read so far; lets tests see that a template is read from storage once.
     std::size_t ReadCount() const { return m_readCount; }
 
@@ -78,6 +81,10 @@ private:
     using FoundFiles =
         std::unordered_map<std::string, std::filesystem::path, PathHash, std::equal_to<>>;
     mutable std::array<FoundFiles, 3> m_found;
+    bool m_fixed = false;
+    // With fixed roots: every file under each root's Resources, listed at the first lookup.
+    mutable std::optional<std::unordered_set<std::string>> m_listed;
+    bool IsFile(const std::filesystem::path& candidate) const;
     int m_templateDepth = 0;
 };
 

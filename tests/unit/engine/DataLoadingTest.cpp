@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TestAssets.h"
@@ -108,6 +111,35 @@ TEST_F(DataLoadingTest, AFileMissingAtFirstIsFoundOnceWrittenAndAFoundOneStaysFo
     assets.Write("Resources/Prefabs/Late.json", R"({"name": "Late"})");
     ASSERT_TRUE(Load("Prefabs/Late"));
     EXPECT_EQ(Load("Prefabs/Late")->File(), assets.Root() / "Resources/Prefabs/Late.json");
+}
+
+// A data package that never changes is listed once; what is found in it is what looking for
+// each file finds: the first root first, an SVG before a PNG, in folders, or nothing.
+TEST(FixedAssetsTest, AListingOfTheRootsFindsWhatLookingForEachFileFinds) {
+    TestAssets first, second;
+    first.Write("Resources/Prefabs/Panel.json", "{}");
+    first.Write("Resources/UI/Both.svg", "<svg/>");
+    second.Write("Resources/UI/Both.png", "png");
+    second.Write("Resources/UI/Second.png", "png");
+    second.Write("Resources/Car/Parts/Wheel.svg", "<svg/>");
+    first.Write("Resources/AudioClip/Click.mp3", "mp3");
+    const std::vector<std::filesystem::path> roots{first.Root(), second.Root()};
+    engine::Resources looking(roots), listed(roots);
+    listed.SetFixed(true);
+    using engine::AssetKind;
+    const std::pair<AssetKind, const char*> lookups[] = {
+        {AssetKind::Template, "Prefabs/Panel"},    {AssetKind::Sprite, "UI/Both"},
+        {AssetKind::Sprite, "UI/Second"},          {AssetKind::Sprite, "Car/Parts/Wheel"},
+        {AssetKind::AudioClip, "AudioClip/Click"}, {AssetKind::Sprite, "UI/Missing"},
+        {AssetKind::Sprite, "Prefabs/Panel"},      {AssetKind::Template, "UI"},
+    };
+    for (const auto& [kind, path] : lookups) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(listed.FindFile(kind, path), looking.FindFile(kind, path));
+    }
+    EXPECT_EQ(listed.FindFile(AssetKind::Sprite, "UI/Both"),
+              first.Root() / "Resources/UI/Both.svg");
+    EXPECT_EQ(listed.FindFile(AssetKind::Sprite, "UI/Missing"), std::nullopt);
 }
 
 TEST_F(DataLoadingTest, ResourcePathsCannotLeaveTheAssetRoots) {
