@@ -82,12 +82,11 @@ void EndGame() {
 
 // While the screen is still the game asks the browser for no animation frames: even one that
 // returns at once costs the page's renderer its frame. It sleeps on a timer until the moment
-// the game says something can change (no timer at all when nothing will), or until the page
-// wakes it: the player does something, the canvas is resized, the page is hidden or shown. It
-// never wakes merely to look. The frame after it takes the steps the game skipped.
-// A browser fires a timer of more than 2^31 - 1 ms at once.
-constexpr double kLongestTimer = 2147483647.0 / 1000;
-
+// the game says something can change, or until the page wakes it: the player does something,
+// the canvas is resized, the page is hidden or shown. It never wakes merely to look, but at
+// least once a second it runs a frame for the steps slept so far, as the desktop's loop does: a
+// tap after a long still screen then waits for a second of steps at most, not for every step
+// since.
 void StopWakeTimer() {
     if (g_game->wakeTimer != 0) emscripten_clear_timeout(g_game->wakeTimer);
     g_game->wakeTimer = 0;
@@ -100,14 +99,30 @@ void Wake(void* = nullptr) {
     if (!g_game->ended) emscripten_resume_main_loop();
 }
 
+void DozeTimerRang(void*);
+
 void Doze() {
-    const double seconds = g_game->frontEnd->StillLeft();
+    const double seconds =
+        std::min(g_game->frontEnd->StillLeft(), frontend::FrontEnd::kLongestSleep);
     StopWakeTimer();
     g_game->dozing = true;
     emscripten_pause_main_loop();
-    if (seconds < engine::kNever) {
-        g_game->wakeTimer =
-            emscripten_set_timeout(Wake, std::min(seconds, kLongestTimer) * 1000, nullptr);
+    g_game->wakeTimer = emscripten_set_timeout(DozeTimerRang, seconds * 1000, nullptr);
+}
+
+void DozeTimerRang(void*) {
+    g_game->wakeTimer = 0;
+    if (!g_game->dozing || g_game->ended) return;
+    // The moment the game named has come: the change is drawn on the next animation frame.
+    if (g_game->frontEnd->FrameWanted()) return Wake();
+    // A second of still screen: its steps are taken in a frame run from the timer, as the
+    // desktop's loop runs one each time it wakes; what the steps change (a panel, the sound)
+    // is then drawn and heard, and a frame that changed nothing draws nothing.
+    if (!g_game->frontEnd->RunFrame()) return EndGame();
+    if (g_game->frontEnd->StillAfterFrame()) {
+        Doze();
+    } else {
+        Wake();
     }
 }
 

@@ -382,6 +382,43 @@ TEST_F(FrontEndTest, ALoopThatDozesOnATimerIsCalledOnceAPictureAndWokenByATap) {
     EXPECT_LE(engine.frameCount - hiddenAt, 2) << "no steps for the hour it was hidden";
 }
 
+// A page dozing on a screen that never changes by itself still runs a frame for its steps a
+// second at a time, as the desktop's loop does: the player's tap a minute later waits for a
+// second's steps at most, and the steps in all are those of frame by frame.
+TEST_F(FrontEndTest, ADozingPageTakesItsStepsASecondAtATimeSoATapNeverWaitsForMany) {
+    constexpr double kPeriod = 0.02;
+    backend.Recorded().SetFramePeriod(kPeriod);
+    frontend::FrontEnd& game = Start({}, true);
+    for (int frame = 0; frame < 5; ++frame) {
+        backend.Tick(kPeriod);
+        ASSERT_TRUE(game.RunFrame());
+    }
+    ASSERT_TRUE(game.StillAfterFrame());
+    // The page's timer: at most a second, then a frame for the steps so far (no animation
+    // frame: the screen is not due to change), then asleep again.
+    int timers = 0;
+    for (double slept = 0; slept < 60;) {
+        const double seconds = std::min(game.StillLeft(), frontend::FrontEnd::kLongestSleep);
+        ASSERT_GT(seconds, 0);
+        backend.Tick(seconds);
+        slept += seconds;
+        ++timers;
+        ASSERT_FALSE(game.FrameWanted());
+        ASSERT_TRUE(game.RunFrame());
+        ASSERT_TRUE(game.StillAfterFrame()) << "nothing changes by itself here";
+    }
+    EXPECT_LE(timers, 61);
+    Tap(180, 500);
+    backend.Tick(kPeriod / 2);
+    const auto before = engine.frameCount;
+    ASSERT_TRUE(game.FrameWanted());
+    ASSERT_TRUE(game.RunFrame());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_LE(engine.frameCount - before, 1 / kPeriod + 1) << "a second of steps at most";
+    EXPECT_NEAR(static_cast<double>(engine.frameCount), 5 + 60.01 / kPeriod, 2)
+        << "a step a period, as frame by frame";
+}
+
 // A panel opening fades in and grows to its size, one closing fades out and shrinks, for a
 // moment; the game never waits for it (a tap lands on the opening panel's button at once),
 // and with reduced motion panels simply appear and go.
