@@ -157,6 +157,13 @@ void WebVideo::BeginFrame(const frontend::PixelRect& screen) {
                                          screen.w, screen.h});
 }
 
+void WebVideo::BeginFramePart(const frontend::PixelRect&, const frontend::PixelRect& part,
+                              bool covered) {
+    m_commands.clear();
+    m_commands.insert(m_commands.end(), {static_cast<int>(Command::BeginFramePart), part.x, part.y,
+                                         part.w, part.h, covered ? 1 : 0});
+}
+
 void WebVideo::Fill(const frontend::PixelRect& rect, engine::Color color) {
     m_commands.insert(m_commands.end(), {static_cast<int>(Command::Fill), rect.x, rect.y, rect.w,
                                          rect.h, static_cast<int>(Packed(color))});

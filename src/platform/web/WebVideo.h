@@ -45,6 +45,11 @@ public:
                                             frontend::TextureId replacing) override;
     void DestroyTexture(frontend::TextureId texture) override;
     void BeginFrame(const frontend::PixelRect& screen) override;
+    // A canvas keeps its pixels until drawn over (or resized, which the painter hears of as an
+    // exposed window and answers with a whole frame).
+    bool KeepsFrame() const override { return true; }
+    void BeginFramePart(const frontend::PixelRect& screen, const frontend::PixelRect& part,
+                        bool covered) override;
     void Fill(const frontend::PixelRect& rect, engine::Color color) override;
     void DrawTexture(frontend::TextureId texture, const frontend::PixelRect* source,
                      const frontend::PixelRect& target, engine::Color tint) override;
@@ -58,6 +63,7 @@ private:
         BeginFrame = 1,  // x, y, width, height of the screen
         Fill = 2,        // x, y, width, height, colour 0xRRGGBBAA
         Draw = 3,        // texture, source x, y, width (-1: all), height, target x, y, w, h, tint
+        BeginFramePart = 4,  // x, y, width, height of the part drawn, 1 if covered (else 0)
     };
     void DrawWaitingCommands();
 

@@ -208,6 +208,10 @@ class TapdashCanvas {
                     heap[at + 7], heap[at + 8], heap[at + 9], heap[at + 10] >>> 0);
           at += 11;
           break;
+        case 4:
+          this.beginFramePart(heap[at + 1], heap[at + 2], heap[at + 3], heap[at + 4], heap[at + 5] !== 0);
+          at += 6;
+          break;
         default:
           throw new Error(`tapdash: drawing command ${heap[at]} is not known`);
       }
@@ -236,6 +240,22 @@ class TapdashCanvas {
     context.beginPath();
     context.rect(x, y, width, height);
     context.clip();
+  }
+
+  // Drawing only inside the part that changed, over what the canvas still shows: made black
+  // first unless the frame's opaque pictures cover it all.
+  beginFramePart(x, y, width, height, covered) {
+    this.forgetEarly();
+    const context = this.context;
+    context.restore();
+    context.save();
+    context.globalAlpha = 1;
+    context.beginPath();
+    context.rect(x, y, width, height);
+    context.clip();
+    if (covered) return;
+    context.fillStyle = "#000";
+    context.fillRect(x, y, width, height);
   }
 
   fill(x, y, width, height, colour) {
