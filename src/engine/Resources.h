@@ -80,7 +80,7 @@ private:
     };
     using FoundFiles =
         std::unordered_map<std::string, std::filesystem::path, PathHash, std::equal_to<>>;
-    mutable std::array<FoundFiles, 3> m_found;
+    mutable std::array<FoundFiles, static_cast<std::size_t>(AssetKind::AudioClip) + 1> m_found;
     bool m_fixed = false;
     // With fixed roots: every file under each root's Resources, listed at the first lookup.
     mutable std::optional<std::unordered_set<std::string>> m_listed;

@@ -91,8 +91,8 @@ void FrontEnd::Draw(double seconds) {
     // What later screens show is made while this one is looked at, once it is on screen
     // whole: until then the pictures it waits for come first.
     if (m_shownWhole) m_warmer.AfterFrame(m_engine.GetWorld(), viewport);
-    if (!m_pictures.Waiting() && !m_texts.Waiting()) m_shownWhole = true;
     m_waitingToDraw = m_pictures.Waiting() || m_texts.Waiting();
+    if (!m_waitingToDraw) m_shownWhole = true;
     m_pictures.EndFrame();
     m_texts.EndFrame();
 }
