@@ -132,6 +132,56 @@ test("a still screen asks for no animation frames, and after a long still a resi
   assert.deepEqual(await pageErrors(page), []);
 });
 
+// From the document's first moment: every picture the page hands to the browser's decoder
+// before its first complete frame (the size of its bytes, and when). With `delay` (ms) every
+// decode is held back that long, so the game asks for the pictures while they still decode.
+function watchDecodes(delay) {
+  return new Function(`
+    window.decodesSeen = [];
+    const create = URL.createObjectURL;
+    URL.createObjectURL = function (blob) {
+      if (!(window.tapdash && window.tapdash.drawn) && /^image\\//.test(blob.type)) {
+        window.decodesSeen.push({ bytes: blob.size, at: performance.now() });
+      }
+      return create.call(URL, blob);
+    };
+    const delay = ${delay};
+    if (delay > 0) {
+      const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
+      Object.defineProperty(HTMLImageElement.prototype, "src", {
+        configurable: true,
+        get: src.get,
+        set(url) { setTimeout(() => src.set.call(this, url), delay); },
+      });
+    }`);
+}
+
+test("the start screen's pictures are decoded once each, begun before the game starts, also when it asks first", async () => {
+  for (const delay of [0, 1500]) {
+    const page = await openPage(await site.newPlayer());
+    await page.beforeLoad(watchDecodes(delay));
+    await page.goto(site.url);
+    await page.waitForFunction(() => window.tapdash && window.tapdash.drawn, { timeout: 30000 });
+    const seen = await page.evaluate(() => ({
+      listed: document.querySelector('meta[name="tapdash-first-pictures"]').content,
+      decodes: window.decodesSeen,
+      main: performance.getEntriesByName("tapdash-main")[0].startTime,
+      firstFrame: performance.getEntriesByName("tapdash-first-frame")[0].startTime,
+    }));
+    const sizes = seen.listed.split(" ").map((entry) => {
+      const [, start, end] = /=(\d+)-(\d+)$/.exec(entry);
+      return end - start;
+    });
+    const bySize = (a, b) => a - b;
+    assert.ok(sizes.length > 0, "the page knows where the start screen's pictures are");
+    assert.deepEqual(seen.decodes.map((decode) => decode.bytes).sort(bySize), sizes.sort(bySize),
+                     `held back ${delay} ms: each picture of the first package decoded once, no other`);
+    assert.ok(seen.decodes.every((decode) => decode.at < seen.main), "begun before the game's main");
+    if (delay > 0) assert.ok(seen.firstFrame < seen.decodes[0].at + delay, "the game asked while they decoded");
+    assert.deepEqual(await pageErrors(page), []);
+  }
+});
+
 test("long press, double tap, pinch, scrolling and selection do nothing on the page", async () => {
   const page = await openGame(await openPage(await site.newPlayer()), site.url);
   const refused = await page.evaluate(() => {

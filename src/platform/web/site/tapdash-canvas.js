@@ -19,6 +19,9 @@ class TapdashCanvas {
     this.pictures = [];
     this.waiting = [];
     this.decoding = null;
+    // The start screen's pictures begun from the first data package before the game asked for
+    // them (beginFirstPictures), by file, until the game hands each over.
+    this.begun = new Map();
     // Pictures drawn at their sizes as they were decoded, until the next frame takes them.
     this.drawnEarly = new Set();
     this.textures = new Map();
@@ -32,12 +35,51 @@ class TapdashCanvas {
   // A picture file's bytes. Answers its handle. The browser decodes it as soon as the game
   // asks for it; one handed over ahead of time waits its turn, one at a time, so decoding the
   // whole package never holds up a frame for long.
+  // A picture begun from the package ahead of the game is the one the game gets, decoded or
+  // still decoding: its bytes (the same file's) are not decoded a second time.
   addPicture(bytes, file) {
-    const picture = { file, bytes, svg: /\.svg$/i.test(file), state: 0, image: null, width: 0, height: 0 };
+    const begun = this.begun.get(file);
+    if (begun) {
+      this.begun.delete(file);
+      this.pictures.push(begun);
+      return this.pictures.length - 1;
+    }
+    const picture = TapdashCanvas.picture(bytes, file);
     this.pictures.push(picture);
     this.waiting.push(picture);
     this.decodeNextWaiting();
     return this.pictures.length - 1;
+  }
+
+  static picture(bytes, file) {
+    return { file, bytes, svg: /\.svg$/i.test(file), state: 0, image: null, width: 0, height: 0 };
+  }
+
+  // "/assets/Resources/UI/Logo.svg=72746-75477 ..." (the page's "tapdash-first-pictures" meta,
+  // which the build writes) as [{ file, start, end }]: where the start screen's pictures lie in
+  // the first data package.
+  static firstPictures(text) {
+    const pictures = [];
+    for (const entry of (text || "").split(/\s+/)) {
+      const found = /^(.+)=(\d+)-(\d+)$/.exec(entry);
+      if (found) pictures.push({ file: found[1], start: Number(found[2]), end: Number(found[3]) });
+    }
+    return pictures;
+  }
+
+  // The start screen's pictures, begun as soon as their bytes are here (`bytes`: as much of the
+  // first data package as has arrived), while the wasm compiles and the game starts: all of
+  // them decoded side by side, and one of the screen's shape (a background) drawn at the
+  // canvas's size as well. The game's first frame then finds them ready and has at most to
+  // draw the others at the sizes it shows them.
+  beginFirstPictures(bytes, pictures) {
+    for (const { file, start, end } of pictures) {
+      if (end > bytes.length || this.begun.has(file)) continue;
+      const picture = TapdashCanvas.picture(bytes.slice(start, end), file);
+      picture.firstScreen = true;
+      this.begun.set(file, picture);
+      this.decode(picture);
+    }
   }
 
   decode(picture) {
@@ -68,6 +110,7 @@ class TapdashCanvas {
       picture.width = picture.image.naturalWidth;
       picture.height = picture.image.naturalHeight;
       if (picture.width > 0 && picture.height > 0) {
+        if (picture.firstScreen) this.askScreenSize(picture);
         this.rasteriseAsked(picture);
         done(1);
       } else {
@@ -140,6 +183,16 @@ class TapdashCanvas {
     // An SVG is drawn as vectors at this size, not scaled from a bitmap.
     canvas.getContext("2d").drawImage(picture.image, 0, 0, width, height);
     return canvas;
+  }
+
+  // A start-screen picture of the screen's own shape is the screen's background, which the
+  // game draws over the whole canvas: it is drawn at that size before the game asks (unless
+  // the game has already). Drawn in vain, it goes back with the first frame (forgetEarly).
+  askScreenSize(picture) {
+    picture.firstScreen = false;
+    const { width, height } = this.canvas;
+    if (!picture.svg || width <= 0 || picture.width * height !== picture.height * width) return;
+    (picture.asked ||= new Set()).add(`${width}x${height}`);
   }
 
   // A picture just decoded that the game has asked for: drawn now at the sizes it asked.

@@ -381,11 +381,20 @@
     // The data package's loader asks for the package at once and wants it whole when the game
     // starts: it gets a buffer of the package's size now, filled as the bytes stream in, and
     // the start waits for the last of them (preInit below).
+    // The start screen's pictures are begun as soon as their bytes have streamed in, before the
+    // game could ask for them (TapdashCanvas.beginFirstPictures).
     getPreloadedPackage: function (name, size) {
       const buffer = new ArrayBuffer(size);
       const into = new Uint8Array(buffer);
+      const pictures = TapdashCanvas.firstPictures(document.querySelector('meta[name="tapdash-first-pictures"]')
+        ?.content);
       game.dataArrived = loading.take(name, () => loading.fetch(name, "application/octet-stream")).then((response) => {
-        if (!response.body) return response.arrayBuffer().then((bytes) => into.set(new Uint8Array(bytes)));
+        if (!response.body) {
+          return response.arrayBuffer().then((bytes) => {
+            into.set(new Uint8Array(bytes));
+            video.beginFirstPictures(into, pictures);
+          });
+        }
         const reader = response.body.getReader();
         let at = 0;
         const next = () => reader.read().then(({ done, value }) => {
@@ -396,6 +405,7 @@
           if (at + value.byteLength > size) throw new Error(`${name}: more than ${size} bytes`);
           into.set(value, at);
           at += value.byteLength;
+          video.beginFirstPictures(into.subarray(0, at), pictures);
           return next();
         });
         return next();

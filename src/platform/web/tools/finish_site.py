@@ -83,6 +83,23 @@ def with_true_sizes(page, contents, renamed):
     return re.sub(r'(<meta name="tapdash-bytes" content=")([^"]*)(")', counted, page)
 
 
+def with_first_pictures(page, loader):
+    # The page begins decoding the start screen's pictures as soon as the first data package is
+    # here, while the wasm compiles and the game starts, so it needs to know where they lie in
+    # the package before the game's loader could tell it: the "tapdash-first-pictures" meta
+    # gets "NAME=START-END" for each picture the package holds whole (the others are empty
+    # stand-ins for the later package's).
+    meta = re.compile(r'(<meta name="tapdash-first-pictures" content=")([^"]*)(")')
+    if not meta.search(page):
+        return page
+    listing = re.search(r'loadPackage\((\{"files":.*?\})\)', loader or "")
+    if not listing:
+        raise SystemExit("finish_site: the page lists the first package's pictures, but tapdash.js lists no package")
+    pictures = [f"{f['filename']}={f['start']}-{f['end']}" for f in json.loads(listing.group(1))["files"]
+                if f["end"] > f["start"] and re.search(r"\.(svg|png)$", f["filename"], re.I)]
+    return meta.sub(lambda found: found.group(1) + " ".join(pictures) + found.group(3), page)
+
+
 def main(stage, site, template, names_json):
     stage = os.path.abspath(stage)
     files = site_files(stage)
@@ -125,8 +142,9 @@ def main(stage, site, template, names_json):
         if path in FIXED:
             contents[path] = rewritten(path)
     if "index.html" in contents:
-        contents["index.html"] = with_true_sizes(contents["index.html"].decode("utf-8"),
-                                                 contents, renamed).encode("utf-8")
+        page = with_true_sizes(contents["index.html"].decode("utf-8"), contents, renamed)
+        loader = contents.get("tapdash.js", b"").decode("utf-8")
+        contents["index.html"] = with_first_pictures(page, loader).encode("utf-8")
 
     if os.path.isdir(site):
         shutil.rmtree(site)
