@@ -7,8 +7,8 @@
 //      the start screen drawn) in headless Chromium with a phone's screen, beside a bare page
 //      that loads the same font and draws the same pictures, paired per repetition (which goes
 //      first alternates), in three runs with the machine's load printed: a first visit
-//      (everything from the server), the visit after it (the game from its service worker)
-//      and a first visit on a slowed phone (4x CPU, 1.6 Mbit/s, 150 ms round trip); beside
+//      (everything from the server), the visit after it (the game from its service worker,
+//      in a new tab once the first is closed) and a first visit on a slowed phone (4x CPU, 1.6 Mbit/s, 150 ms round trip); beside
 //      them the desktop program's start to its first frame.
 //   3. The CPU a frame costs on the main screen while a finger taps the speed button ten times
 //      a second: the game's frame (the animation frame's callback: FrontEnd::RunFrame) and all
@@ -102,30 +102,44 @@ async function timeline(page) {
   return events.map((event) => `${event.at.toFixed(0).padStart(7)} ms  ${event.what}`).join("\n");
 }
 
+// A returning player opens the game again: in a new tab of the same browser (its service
+// worker, caches and compiled code), the first one closed. Navigating the first tab instead
+// would time the end of that page too, and the work it still does after its first complete
+// frame (the later package's pictures), which a player coming back later never waits for.
+async function returnTo(player, page, url, mark) {
+  await page.page.close();
+  const again = await openPage(player);
+  return { page: again, time: await timeTo(again, url, mark) };
+}
+
 // One pair: the game's first complete frame and the bare page's, on a first visit and on the
 // visit after it (the game from its service worker), each in a fresh browser context.
 async function measurePair(browser, bareUrl, { slow = false, gameFirst = true, showTimeline = false } = {}) {
   const game = async () => {
-    const page = await openPage(await browser.newPlayer());
+    const player = await browser.newPlayer();
+    const page = await openPage(player);
     if (slow) await slowPhone(page);
     const first = await timeTo(page, browser.url, "tapdash-first-complete-frame");
     const paint = await page.evaluate(() => performance.getEntriesByName("first-contentful-paint")[0].startTime);
     const firstTimeline = showTimeline ? await timeline(page) : null;
     let repeat = null;
+    let repeatTimeline = null;
     if (!slow) {
       await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
-      repeat = await timeTo(page, browser.url, "tapdash-first-complete-frame");
+      const again = await returnTo(player, page, browser.url, "tapdash-first-complete-frame");
+      repeat = again.time;
+      if (showTimeline) repeatTimeline = await timeline(again.page);
     }
-    const repeatTimeline = showTimeline && repeat !== null ? await timeline(page) : null;
-    await page.page.browserContext().close();
+    await player.close();
     return { first, repeat, paint, firstTimeline, repeatTimeline };
   };
   const bare = async () => {
-    const page = await openPage(await browser.newPlayer());
+    const player = await browser.newPlayer();
+    const page = await openPage(player);
     if (slow) await slowPhone(page);
     const first = await timeTo(page, bareUrl, "bare-complete");
-    const repeat = slow ? null : await timeTo(page, bareUrl, "bare-complete");
-    await page.page.browserContext().close();
+    const repeat = slow ? null : (await returnTo(player, page, bareUrl, "bare-complete")).time;
+    await player.close();
     return { first, repeat };
   };
   if (gameFirst) {
