@@ -95,7 +95,10 @@ void PlainLoop(benchmark::State& state, Args... args) {
                            },
                            &sink});
     }
-    benchmark::DoNotOptimize(entries.data());
+    // The list is kept where the optimiser cannot see it, as the bus's lists and any list of
+    // a game are: each raise reads where the list begins and ends, as a raise of the bus
+    // does, rather than keeping both in registers from one raise to the next.
+    benchmark::DoNotOptimize(entries);
     Raise(
         state,
         [&entries](Args... values) {

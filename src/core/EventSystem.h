@@ -114,26 +114,22 @@ private:
     using Table = std::array<Slot, kEventTypeCount>;
 
     // Counts the raises of this table under way, and says whether lists were retired in
-    // them, in one number (kOneRaise a raise, plus kRetired). A raise finds the number as it
-    // left it unless a list was retired meanwhile: one comparison at its end, and the
-    // outermost raise lets the retired lists go.
+    // them, in one number (kOneRaise a raise, plus kRetired). A raise adds kOneRaise before
+    // its handlers and takes it away after them, holding no copy of the number while they
+    // run (one register fewer across the calls); the word that lists were retired stays in
+    // the number until the outermost raise ends and lets them go.
     static constexpr int kRetired = 1;
     static constexpr int kOneRaise = 2;
     class RaiseScope {
     public:
-        RaiseScope() : m_outer(m_raising) { m_raising = m_outer + kOneRaise; }
+        RaiseScope() { m_raising += kOneRaise; }
         ~RaiseScope() {
-            if (m_raising == m_outer + kOneRaise) [[likely]] {
-                m_raising = m_outer;
-            } else {
-                Retired(m_outer);
-            }
+            m_raising -= kOneRaise;
+            if (m_raising & kRetired) [[unlikely]]
+                Retired();
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
-
-    private:
-        int m_outer;
     };
 
     static Slot& SlotOf(EventType type) {
@@ -146,13 +142,10 @@ private:
         m_retired.push_back(std::move(walked));
         m_raising |= kRetired;
     }
-    // A raise in which lists were retired ends: the outermost lets them go, any other
-    // passes the word on to the raise around it.
-    static void Retired(int outer) noexcept {
-        if (outer >= kOneRaise) {
-            m_raising = outer | kRetired;
-            return;
-        }
+    // A raise in which lists were retired has ended: the outermost lets them go, any other
+    // leaves them to the raise around it.
+    static void Retired() noexcept {
+        if (Raising()) return;
         // Not raising any more before the lists go: whatever their closures' ends do to the
         // table is done as outside a raise.
         m_raising = 0;
