@@ -10,6 +10,9 @@
 
 namespace engine {
 
+class Engine;
+class GameObject;
+
 enum class AssetKind { Template, Sprite, AudioClip };
 
 // Something loaded by resource path: a path under the resource root without extension,
@@ -58,13 +61,22 @@ private:
 class ObjectTemplate final : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Template;
-    ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root);
+    // `checked`: the copy that checking built (off-world, not awake) in `builtBy`.
+    ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root,
+                   std::shared_ptr<GameObject> checked = nullptr, const Engine* builtBy = nullptr);
     ~ObjectTemplate() override;
     AssetKind Kind() const override { return kKind; }
     const nlohmann::json& Root() const { return *m_root; }
 
+    // Checking a template builds it whole; that copy is handed to the first instance made in
+    // the same engine, so the first copy of the UI does not cost the whole tree twice. Null
+    // once taken (or in another engine): build a fresh one.
+    std::shared_ptr<GameObject> TakeChecked(const Engine& engine) const;
+
 private:
     std::unique_ptr<const nlohmann::json> m_root;
+    mutable std::shared_ptr<GameObject> m_checked;
+    const Engine* m_builtBy;
 };
 
 }  // namespace engine

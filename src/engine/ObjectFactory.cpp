@@ -243,9 +243,10 @@ std::shared_ptr<GameObject> ObjectFactory::Build(const JsonReader& data, int dep
     return object;
 }
 
-void ObjectFactory::Validate(const nlohmann::json& root, const std::string& file) {
+std::shared_ptr<GameObject> ObjectFactory::Validate(const nlohmann::json& root,
+                                                    const std::string& file) {
     Engine::AwakeHold hold(Engine::Current());
-    Build(JsonReader(root, file));
+    return Build(JsonReader(root, file));
 }
 
 Ref<GameObject> Instantiate(const ObjectTemplate& objectTemplate, GameObject* parent) {
@@ -253,8 +254,11 @@ Ref<GameObject> Instantiate(const ObjectTemplate& objectTemplate, GameObject* pa
     std::shared_ptr<GameObject> object;
     {
         Engine::AwakeHold hold(engine);
-        object =
-            ObjectFactory::Build(JsonReader(objectTemplate.Root(), objectTemplate.File().string()));
+        object = objectTemplate.TakeChecked(engine);
+        if (!object) {
+            object = ObjectFactory::Build(
+                JsonReader(objectTemplate.Root(), objectTemplate.File().string()));
+        }
         engine.GetWorld().AdoptRoot(object);
         if (parent) object->SetParent(parent, false);
     }

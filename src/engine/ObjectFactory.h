@@ -29,8 +29,10 @@ public:
     static bool IsRegistered(const std::string& type);
     static void RegisterEngineComponents();
 
-    // Checks a template whole by building it off-world, without any lifecycle call.
-    static void Validate(const nlohmann::json& root, const std::string& file);
+    // Checks a template whole by building it off-world, without any lifecycle call; the
+    // object built is handed back, for the template's first instance.
+    static std::shared_ptr<GameObject> Validate(const nlohmann::json& root,
+                                                const std::string& file);
     // Builds the object and its subtree (off-world, no lifecycle calls yet).
     static std::shared_ptr<GameObject> Build(const JsonReader& data, int depth = 0);
 };

@@ -127,15 +127,17 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
                 return nullptr;
             }
             ++m_templateDepth;
+            std::shared_ptr<GameObject> checked;
             try {
-                ObjectFactory::Validate(root, file.string());
+                checked = ObjectFactory::Validate(root, file.string());
             } catch (const LoadError& error) {
                 --m_templateDepth;
                 ReportOnce(file.string(), std::string(error.what()) + "; template not loaded");
                 return nullptr;
             }
             --m_templateDepth;
-            return std::make_shared<ObjectTemplate>(path, file, std::move(root));
+            return std::make_shared<ObjectTemplate>(path, file, std::move(root), std::move(checked),
+                                                    &Engine::Current());
         }
     }
     return nullptr;

@@ -8,8 +8,10 @@
 
 #include "TestAssets.h"
 #include "engine/Animator.h"
+#include "engine/Behaviour.h"
 #include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
 #include "engine/RectTransform.h"
@@ -103,6 +105,46 @@ TEST_F(DataLoadingTest, AMissingPictureIsReportedAndTheTemplateStillLoads) {
     ASSERT_TRUE(objectTemplate);
     ASSERT_FALSE(problems.empty());
     EXPECT_NE(problems.front().find("UI/Nothing"), std::string::npos);
+}
+
+// Checking a template builds it; that copy becomes the first instance. Each copy is still its
+// own, wakes only once it is placed, and a copy made in another engine is built there, from
+// that engine's own files.
+struct Waker : engine::Behaviour {
+    static inline int awake = 0;
+    void Awake() override { ++awake; }
+};
+
+TEST_F(DataLoadingTest, EveryCopyOfATemplateIsItsOwnAndWakesWhenPlacedInItsEngine) {
+    Waker::awake = 0;
+    engine::ObjectFactory::Register("Waker",
+                                    [](engine::GameObject& object, const engine::JsonReader&) {
+                                        object.AddComponent<Waker>();
+                                    });
+    const std::string panel = R"({"name": "Panel", "components": [{"type": "Waker"}],
+      "children": [{"name": "Dot", "components": [{"type": "Image", "sprite": "UI/Dot"}]}]})";
+    assets.Write("Resources/Prefabs/Panel.json", panel);
+    assets.Write("Resources/UI/Dot.svg", "<svg/>");
+    auto objectTemplate = Load("Prefabs/Panel");
+    ASSERT_TRUE(objectTemplate);
+    EXPECT_EQ(Waker::awake, 0) << "checking wakes nothing";
+
+    auto first = engine::Instantiate(*objectTemplate);
+    first->FindChild("Dot")->SetName("Moved");
+    auto second = engine::Instantiate(*objectTemplate);
+    EXPECT_EQ(Waker::awake, 2);
+    EXPECT_NE(first.Get(), second.Get());
+    EXPECT_TRUE(second->FindChild("Dot")) << "the second copy is not the first one changed";
+
+    TestAssets otherAssets;
+    otherAssets.Write("Resources/UI/Dot.svg", "<svg/>");
+    auto kept = Load("Prefabs/Panel");
+    engine::Engine other(otherAssets.Options());
+    auto elsewhere = engine::Instantiate(*kept);
+    EXPECT_EQ(Waker::awake, 3);
+    EXPECT_EQ(other.GetWorld().Roots().size(), 1u);
+    EXPECT_EQ(elsewhere->FindChild("Dot")->GetComponent<engine::Image>()->sprite->File(),
+              otherAssets.Root() / "Resources/UI/Dot.svg");
 }
 
 // Where a file was found is remembered, but not that one was missing: it may be written yet.
