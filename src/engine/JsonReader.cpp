@@ -10,12 +10,24 @@ JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::strin
         throw LoadError(m_file + ": " + (m_key.empty() ? "(top)" : m_key) + ": expected an object");
 }
 
+JsonReader::JsonReader(const nlohmann::json& value, const JsonReader& parent, std::string_view list,
+                       std::size_t index)
+    : m_value(value), m_parent(&parent), m_list(list), m_index(index) {
+    if (!m_value.is_object()) throw LoadError(File() + ": " + Key() + ": expected an object");
+}
+
+std::string JsonReader::Key() const {
+    if (!m_parent) return m_key;
+    return m_parent->KeyOf(m_list) + "[" + std::to_string(m_index) + "]";
+}
+
 std::string JsonReader::KeyOf(std::string_view name) const {
-    return m_key.empty() ? std::string(name) : m_key + "." + std::string(name);
+    const std::string key = Key();
+    return key.empty() ? std::string(name) : key + "." + std::string(name);
 }
 
 void JsonReader::Fail(std::string_view name, std::string_view message) const {
-    throw LoadError(m_file + ": " + KeyOf(name) + ": " + std::string(message));
+    throw LoadError(File() + ": " + KeyOf(name) + ": " + std::string(message));
 }
 
 bool JsonReader::Has(std::string_view name) const {
@@ -31,7 +43,7 @@ const nlohmann::json& JsonReader::Require(std::string_view name) const {
 JsonReader JsonReader::Child(std::string_view name) const {
     const nlohmann::json& child = Require(name);
     if (!child.is_object()) Fail(name, "expected an object");
-    return JsonReader(child, m_file, KeyOf(name));
+    return JsonReader(child, File(), KeyOf(name));
 }
 
 std::size_t JsonReader::Size() const {
@@ -39,7 +51,7 @@ std::size_t JsonReader::Size() const {
 }
 
 JsonReader JsonReader::Element(std::size_t index) const {
-    return JsonReader(m_value.at(index), m_file, m_key + "[" + std::to_string(index) + "]");
+    return JsonReader(m_value.at(index), File(), Key() + "[" + std::to_string(index) + "]");
 }
 
 std::string JsonReader::String(std::string_view name) const {

@@ -18,10 +18,15 @@ namespace engine {
 class JsonReader {
 public:
     JsonReader(const nlohmann::json& value, std::string file, std::string key = "");
+    // Element `index` of the list `list` in `parent`'s object ("children[2]" below it). Its
+    // file and key are its parent's, read only when something is wrong, so a reader for each
+    // of a template's objects costs no text: `parent` and `list` must outlive it.
+    JsonReader(const nlohmann::json& value, const JsonReader& parent, std::string_view list,
+               std::size_t index);
 
     const nlohmann::json& Value() const { return m_value; }
-    const std::string& File() const { return m_file; }
-    const std::string& Key() const { return m_key; }
+    const std::string& File() const { return m_parent ? m_parent->File() : m_file; }
+    std::string Key() const;
     bool Has(std::string_view name) const;
     JsonReader Child(std::string_view name) const;
     JsonReader Element(std::size_t index) const;
@@ -44,6 +49,9 @@ private:
     const nlohmann::json& Require(std::string_view name) const;
 
     const nlohmann::json& m_value;
+    const JsonReader* m_parent = nullptr;
+    std::string_view m_list;
+    std::size_t m_index = 0;
     std::string m_file;
     std::string m_key;
 };

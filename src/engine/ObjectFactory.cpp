@@ -134,8 +134,7 @@ void BuildAnimator(GameObject& object, const JsonReader& data) {
         data.Fail("states", "expected a list");
     const nlohmann::json& states = data.Value()["states"];
     for (std::size_t i = 0; i < states.size(); ++i) {
-        const JsonReader state(states[i], data.File(),
-                               data.Key() + ".states[" + std::to_string(i) + "]");
+        const JsonReader state(states[i], data, "states", i);
         Animator::State built;
         built.name = state.String("name");
         if (state.Has("when")) {
@@ -169,10 +168,8 @@ void AddChildren(GameObject& object, const JsonReader& data, int depth) {
     if (!data.Value()["children"].is_array()) data.Fail("children", "expected a list");
     const nlohmann::json& children = data.Value()["children"];
     for (std::size_t i = 0; i < children.size(); ++i) {
-        const std::string key =
-            (data.Key().empty() ? "" : data.Key() + ".") + "children[" + std::to_string(i) + "]";
         std::shared_ptr<GameObject> child =
-            ObjectFactory::Build(JsonReader(children[i], data.File(), key), depth + 1);
+            ObjectFactory::Build(JsonReader(children[i], data, "children", i), depth + 1);
         object.AdoptChild(std::move(child));
     }
 }
@@ -227,9 +224,7 @@ std::shared_ptr<GameObject> ObjectFactory::Build(const JsonReader& data, int dep
         const nlohmann::json& components = data.Value()["components"];
         if (!components.is_array()) data.Fail("components", "expected a list");
         for (std::size_t i = 0; i < components.size(); ++i) {
-            const std::string key = (data.Key().empty() ? "" : data.Key() + ".") + "components[" +
-                                    std::to_string(i) + "]";
-            const JsonReader component(components[i], data.File(), key);
+            const JsonReader component(components[i], data, "components", i);
             const std::string type = component.String("type");
             auto builder = Builders().find(type);
             if (builder == Builders().end())

@@ -50,10 +50,10 @@ bool SceneManager::LoadNow(int index, LoadSceneMode mode) {
     Engine& engine = Engine::Current();
     try {
         Engine::AwakeHold hold(engine);
+        const JsonReader scene(root, file->string());
         const nlohmann::json& list = root["objects"];
         for (std::size_t i = 0; i < list.size(); ++i) {
-            objects.push_back(ObjectFactory::Build(
-                JsonReader(list[i], file->string(), "objects[" + std::to_string(i) + "]")));
+            objects.push_back(ObjectFactory::Build(JsonReader(list[i], scene, "objects", i)));
         }
     } catch (const LoadError& error) {
         Log::Problem(std::string(error.what()) + "; scene not loaded");

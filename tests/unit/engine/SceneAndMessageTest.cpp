@@ -63,7 +63,7 @@ TEST_F(SceneAndMessageTest, AnAsynchronousLoadHoldsAtNineTenthsUntilAllowed) {
 }
 
 TEST_F(SceneAndMessageTest, AMissingOrBrokenSceneIsOneMessageAndNoChange) {
-    assets.Write("Scenes/Scene2.json", R"({"objects": [{"components": []}]})");
+    assets.Write("Scenes/Scene2.json", R"({"objects": [{"name": "Fine"}, {"components": []}]})");
     engine::Engine engine(assets.Options());
     std::vector<std::string> problems;
     engine::Log::SetProblemSink([&](std::string_view line) { problems.emplace_back(line); });
@@ -72,6 +72,9 @@ TEST_F(SceneAndMessageTest, AMissingOrBrokenSceneIsOneMessageAndNoChange) {
     EXPECT_FALSE(engine.GetScenes().LoadNow(7, engine::LoadSceneMode::Single));
     engine::Log::SetProblemSink(nullptr);
     EXPECT_EQ(problems.size(), 2u);
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("Scene2.json: objects[1].name: missing"), std::string::npos)
+        << problems[0];
     EXPECT_NE(engine::World::Current().FindRoot("First"), nullptr);
 }
 
