@@ -65,9 +65,10 @@ bool Resources::IsFile(const fs::path& candidate) const {
     if (!m_listed) {
         m_listed.emplace();
         for (const fs::path& root : m_roots) {
-            for (const auto& entry : fs::recursive_directory_iterator(root / "Resources", error)) {
-                if (entry.is_regular_file(error))
-                    m_listed->insert(entry.path().lexically_normal().native());
+            // What is listed under a plain folder is plain too: only the folder is made so.
+            const fs::path folder = (root / "Resources").lexically_normal();
+            for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+                if (entry.is_regular_file(error)) m_listed->insert(entry.path().native());
             }
         }
     }
