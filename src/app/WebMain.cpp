@@ -4,14 +4,15 @@
 // browser's events through the functions exported below, and shows the ended screen when the
 // game quits.
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,7 @@
 #include "app/SimState.h"
 #include "engine/Android.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "frontend/AndroidStandIn.h"
 #include "frontend/Automation.h"
 #include "frontend/FrontEnd.h"
@@ -65,6 +67,12 @@ std::vector<std::filesystem::path> FilesInPackage(const std::vector<std::string>
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// A line for the page's console as one call: through the C streams every byte of it is a call
+// of its own into the page, and the game writes a few dozen lines while it starts.
+void ToConsoleWarning(std::string_view line) {
+    _emscripten_err(std::string(line).c_str());
 }
 
 // The game quit (ADShowQuit): its quit handlers save, and the page shows that it has ended.
@@ -246,7 +254,10 @@ int main() {
     game->store = game->backend->OpenProgressStore(error);
     game->android = std::make_shared<frontend::AndroidStandIn>(3.0, kWebAdNote);
     // What the game asks of the phone's side is worth a line in the console, not a warning.
-    game->android->SetReporter([](const std::string& line) { std::cout << line << std::endl; });
+    game->android->SetReporter([](const std::string& line) { _emscripten_out(line.c_str()); });
+    // The game's log and its problems go where the standard error stream would take them.
+    engine::Log::SetSink(ToConsoleWarning);
+    engine::Log::SetProblemSink(ToConsoleWarning);
     engine::Android::SetBridge(game->android);
 
     engine::EngineOptions options;
