@@ -8,7 +8,8 @@
 // visit of the game (its main screen, then its pause panel), the two bare pages and the blank
 // page one after another (the game first or last, turning round), in N runs of P
 // repetitions, with the machine's load printed. With it how many animation frames a second the game asks
-// for there (none while nothing can change) and the mean time of their callbacks (the page's
+// for there (none while nothing can change) and how many of the page's timers ring (a still
+// screen's changes are drawn from them), and the mean time of their callbacks (the page's
 // clock is coarse, a tenth of a millisecond).
 // --docs writes docs/bench/web-still-screen.md. Build first (scripts/web --build).
 // Measured here, never asserted in a test.
@@ -56,15 +57,23 @@ async function shareOfCore(session) {
   return { renderer: (100 * renderer) / wall, browser: (100 * browser) / wall };
 }
 
-// Wraps the page's animation frames so that the time of each callback is kept.
+// Wraps the page's animation frames and timers so that the time of each callback is kept.
 function timeCallbacks() {
   window.benchFrames = [];
-  const request = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => request((time) => {
+  window.benchTimers = [];
+  const timed = (callback, kept) => (...args) => {
     const start = performance.now();
-    callback(time);
-    window.benchFrames.push(performance.now() - start);
-  });
+    try {
+      callback(...args);
+    } finally {
+      kept().push(performance.now() - start);
+    }
+  };
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request(timed(callback, () => window.benchFrames));
+  const timeout = window.setTimeout.bind(window);
+  window.setTimeout = (callback, delay, ...args) =>
+    timeout(typeof callback === "function" ? timed(callback, () => window.benchTimers) : callback, delay, ...args);
 }
 
 // The game on a screen nobody touches: the main screen after the runner has come to rest.
@@ -167,13 +176,14 @@ async function measureBare(browser, session, url) {
 }
 
 async function measureScreen(session, page) {
-  await page.evaluate(() => { window.benchFrames = []; });
+  await page.evaluate(() => { window.benchFrames = []; window.benchTimers = []; });
   const frameBefore = (await gameState(page)).frame;
   const share = await shareOfCore(session);
-  const frames = await page.evaluate(() => window.benchFrames);
+  const { frames, timers } = await page.evaluate(() => ({ frames: window.benchFrames, timers: window.benchTimers }));
   const steps = (await gameState(page)).frame - frameBefore;
-  const mean = frames.length ? frames.reduce((sum, ms) => sum + ms, 0) / frames.length : null;
-  return { ...share, callback: mean, calls: frames.length, perSecond: frames.length / seconds, steps };
+  const mean = (times) => (times.length ? times.reduce((sum, ms) => sum + ms, 0) / times.length : null);
+  return { ...share, callback: mean(frames), calls: frames.length, perSecond: frames.length / seconds,
+           timerCallback: mean(timers), timers: timers.length, timersPerSecond: timers.length / seconds, steps };
 }
 
 // One visit of the game: its main screen, then its pause panel.
@@ -230,7 +240,8 @@ async function main() {
                       `game ${pair.game.renderer.toFixed(2)} %, bare ${pair.bare.renderer.toFixed(2)} %, ` +
                       `blank ${pair.blank.renderer.toFixed(2)} %; whole browser game ${pair.game.browser.toFixed(2)} %, ` +
                       `bare ${pair.bare.browser.toFixed(2)} %, blank ${pair.blank.browser.toFixed(2)} %; ` +
-                      `${pair.game.calls} animation frames, callback ${ms(pair.game.callback)} ` +
+                      `${pair.game.calls} animation frames, callback ${ms(pair.game.callback)}; ` +
+                      `${pair.game.timers} timers, callback ${ms(pair.game.timerCallback)} ` +
                       `(${pair.game.steps} steps)`);
         }
       }
@@ -240,14 +251,15 @@ async function main() {
     }
   }
   console.log(`machine load after: ${load()}`);
-  const table = ["| screen | renderer: game | bare page | blank page | whole browser: game | bare page | blank page | the game's animation frames | their callback |",
-                 "|---|---|---|---|---|---|---|---|---|"];
+  const table = ["| screen | renderer: game | bare page | blank page | whole browser: game | bare page | blank page | the game's animation frames | their callback | the page's timers | their callback |",
+                 "|---|---|---|---|---|---|---|---|---|---|---|"];
   for (const [screen, measured] of Object.entries(rows)) {
     const m = (pick) => median(measured.map(pick));
     const row = `| ${screen} | ${m((p) => p.game.renderer).toFixed(2)} % | ${m((p) => p.bare.renderer).toFixed(2)} % | ` +
       `${m((p) => p.blank.renderer).toFixed(2)} % | ${m((p) => p.game.browser).toFixed(2)} % | ` +
       `${m((p) => p.bare.browser).toFixed(2)} % | ${m((p) => p.blank.browser).toFixed(2)} % | ` +
-      `${m((p) => p.game.perSecond).toFixed(1)} a second | ${ms(m((p) => p.game.callback))} |`;
+      `${m((p) => p.game.perSecond).toFixed(1)} a second | ${ms(m((p) => p.game.callback))} | ` +
+      `${m((p) => p.game.timersPerSecond).toFixed(1)} a second | ${ms(m((p) => p.game.timerCallback))} |`;
     table.push(row);
   }
   console.log(table.join("\n"));
@@ -258,7 +270,7 @@ async function main() {
       `the share of one core Chromium's renderer process (and the whole browser) takes while the game is ` +
       `left alone on a screen, beside a bare page that shows the same picture once and plays the same ` +
       `music, and a blank page; and how many animation frames a second the game asks for there, and the ` +
-      `mean time of their callbacks (– when it asks for none).\n\n${table.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
+      `mean time of their callbacks, and the same for the page's timers, from which a still screen's changes are drawn (– when there are none).\n\n${table.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
       `${seconds} s each, headless Chromium with a phone's screen; machine load ${load()} on ` +
       `${os.cpus().length} cores.\n`);
   }

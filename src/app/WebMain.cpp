@@ -121,11 +121,11 @@ void Doze() {
 void DozeTimerRang(void*) {
     g_game->wakeTimer = 0;
     if (!g_game->dozing || g_game->ended) return;
-    // The moment the game named has come: the change is drawn on the next animation frame.
-    if (g_game->frontEnd->FrameWanted()) return Wake();
-    // A second of still screen: its steps are taken in a frame run from the timer, as the
-    // desktop's loop runs one each time it wakes; what the steps change (a panel, the sound)
-    // is then drawn and heard, and a frame that changed nothing draws nothing.
+    // The moment the game named has come, or a second of still screen: the frame runs from the
+    // timer, as the desktop's loop runs one each time it wakes. What it draws shows at the
+    // browser's next frame as from an animation frame, but asking for one first would cost the
+    // renderer a second wake for each change (a blink's every picture); a frame that changed
+    // nothing draws nothing, and one whose change goes on (a panel's fade) wakes the loop.
     if (!g_game->frontEnd->RunFrame()) return EndGame();
     if (g_game->frontEnd->StillAfterFrame()) {
         Doze();
