@@ -29,7 +29,11 @@ test("switched off, the music's gain is 0 and no coin sound plays; a reload keep
   const page = await openGame(await openPage(await site.newPlayer()), site.url);
   await startPlaying(page);
   await page.waitForFunction(() => window.tapdash.sound().state === "running");
-  assert.ok(music(await report(page)).gain > 0, "heard at first");
+  const first = await report(page);
+  assert.ok(music(first).gain > 0, "heard at first");
+  // An idle channel stays out of the audio graph: the audio thread would work on it anyway.
+  assert.equal(first.joined, first.channels.filter((channel) => channel.sounding).length,
+               "only the channels that sound are joined to the output");
 
   await tap(page, PAUSE);
   await waitForState(page, (state) => state.panels.includes("PAUSE"));

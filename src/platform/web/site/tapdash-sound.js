@@ -31,7 +31,7 @@ class TapdashSound {
     this.hidden = false;
     this.ended = false;
     for (let i = 0; i < TapdashSound.CHANNELS; ++i) {
-      this.channels.push({ gain: null, volume: 1, source: null, wish: null });
+      this.channels.push({ gain: null, volume: 1, source: null, wish: null, joined: false });
     }
   }
 
@@ -47,10 +47,12 @@ class TapdashSound {
       return false;
     }
     this.context = context;
+    // A channel's gain joins the output only while the channel plays (start, silence): the
+    // audio thread works through every node joined to it each moment, silent ones too, and
+    // fifteen idle channels beside the music cost it a good part more than the music alone.
     for (const channel of this.channels) {
       channel.gain = context.createGain();
       channel.gain.gain.value = channel.volume;
-      channel.gain.connect(context.destination);
     }
     const running = () => {
       if (context.state !== "running") return;
@@ -176,9 +178,17 @@ class TapdashSound {
       channel.source = null;
       channel.wish = null;
       source.disconnect();
+      this.leave(channel);
     };
     source.start(0, offset);
     channel.source = source;
+    if (!channel.joined) channel.gain.connect(this.context.destination);
+    channel.joined = true;
+  }
+
+  leave(channel) {
+    if (channel.joined) channel.gain.disconnect();
+    channel.joined = false;
   }
 
   silence(channel) {
@@ -188,6 +198,7 @@ class TapdashSound {
     source.onended = null;
     source.stop();
     source.disconnect();
+    this.leave(channel);
   }
 
   // The player's first touch or key: the browser lets the page sound from now on.
@@ -235,6 +246,8 @@ class TapdashSound {
         gain: channel.gain ? channel.gain.gain.value : channel.volume,
       })).filter((channel) => channel.file !== null),
       shotsPlaying: this.shotsPlaying,
+      // Channels whose gain is joined to the output now.
+      joined: this.channels.filter((channel) => channel.joined).length,
     };
   }
 }
