@@ -133,9 +133,10 @@ test("a still screen asks for no animation frames, and after a long still a resi
 });
 
 // From the document's first moment: every picture the page hands to the browser's decoder
-// before its first complete frame (the size of its bytes, and when). With `delay` (ms) every
-// decode is held back that long, so the game asks for the pictures while they still decode.
-function watchDecodes(delay) {
+// before its first complete frame (the size of its bytes, and when). `hold` keeps one side
+// waiting 1.5 s: "start" the game's start (the wasm's instantiation), so the page has time to
+// spare before main; "decodes" every decode, so the game asks for the pictures first.
+function watchDecodes(hold) {
   return new Function(`
     window.decodesSeen = [];
     const create = URL.createObjectURL;
@@ -145,29 +146,36 @@ function watchDecodes(delay) {
       }
       return create.call(URL, blob);
     };
-    const delay = ${delay};
-    if (delay > 0) {
+    const later = (work) => new Promise((done) => setTimeout(done, 1500)).then(work);
+    if (${JSON.stringify(hold)} === "start") {
+      const instantiate = WebAssembly.instantiate;
+      WebAssembly.instantiate = (...args) => later(() => instantiate.apply(WebAssembly, args));
+    } else {
       const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
       Object.defineProperty(HTMLImageElement.prototype, "src", {
         configurable: true,
         get: src.get,
-        set(url) { setTimeout(() => src.set.call(this, url), delay); },
+        set(url) { later(() => src.set.call(this, url)); },
       });
     }`);
 }
 
-test("the start screen's pictures are decoded once each, begun before the game starts, also when it asks first", async () => {
-  for (const delay of [0, 1500]) {
+test("the start screen's pictures are decoded once each, ready for the game's first frame, also when it asks first", async () => {
+  for (const hold of ["start", "decodes"]) {
     const page = await openPage(await site.newPlayer());
-    await page.beforeLoad(watchDecodes(delay));
+    await page.beforeLoad(watchDecodes(hold));
     await page.goto(site.url);
     await page.waitForFunction(() => window.tapdash && window.tapdash.drawn, { timeout: 30000 });
-    const seen = await page.evaluate(() => ({
-      listed: document.querySelector('meta[name="tapdash-first-pictures"]').content,
-      decodes: window.decodesSeen,
-      main: performance.getEntriesByName("tapdash-main")[0].startTime,
-      firstFrame: performance.getEntriesByName("tapdash-first-frame")[0].startTime,
-    }));
+    const seen = await page.evaluate(() => {
+      const mark = (name) => performance.getEntriesByName(name)[0].startTime;
+      return {
+        listed: document.querySelector('meta[name="tapdash-first-pictures"]').content,
+        decodes: window.decodesSeen,
+        main: mark("tapdash-main"),
+        firstFrame: mark("tapdash-first-frame"),
+        complete: mark("tapdash-first-complete-frame"),
+      };
+    });
     const sizes = seen.listed.split(" ").map((entry) => {
       const [, start, end] = /=(\d+)-(\d+)$/.exec(entry);
       return end - start;
@@ -175,9 +183,13 @@ test("the start screen's pictures are decoded once each, begun before the game s
     const bySize = (a, b) => a - b;
     assert.ok(sizes.length > 0, "the page knows where the start screen's pictures are");
     assert.deepEqual(seen.decodes.map((decode) => decode.bytes).sort(bySize), sizes.sort(bySize),
-                     `held back ${delay} ms: each picture of the first package decoded once, no other`);
-    assert.ok(seen.decodes.every((decode) => decode.at < seen.main), "begun before the game's main");
-    if (delay > 0) assert.ok(seen.firstFrame < seen.decodes[0].at + delay, "the game asked while they decoded");
+                     `${hold} held back: each picture of the first package decoded once, no other`);
+    if (hold === "start") {
+      assert.ok(seen.decodes.every((decode) => decode.at < seen.main), "decoded while the game had not started");
+      assert.ok(seen.complete <= seen.firstFrame, "the game's first frame is complete");
+    } else {
+      assert.ok(seen.firstFrame < seen.decodes[0].at + 1500, "the game asked while they decoded");
+    }
     assert.deepEqual(await pageErrors(page), []);
   }
 });

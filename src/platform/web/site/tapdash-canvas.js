@@ -41,6 +41,7 @@ class TapdashCanvas {
     const begun = this.begun.get(file);
     if (begun) {
       this.begun.delete(file);
+      begun.handed = true;
       this.pictures.push(begun);
       return this.pictures.length - 1;
     }
@@ -67,19 +68,27 @@ class TapdashCanvas {
     return pictures;
   }
 
-  // The start screen's pictures, begun as soon as their bytes are here (`bytes`: as much of the
-  // first data package as has arrived), while the wasm compiles and the game starts: all of
-  // them decoded side by side, and one of the screen's shape (a background) drawn at the
-  // canvas's size as well. The game's first frame then finds them ready and has at most to
-  // draw the others at the sizes it shows them.
+  // The start screen's pictures, made ready as soon as their bytes are here (`bytes`: as much
+  // of the first data package as has arrived) in the moments the page has nothing else to do
+  // while the wasm compiles and the game starts: decoded, and one of the screen's shape (a
+  // background) drawn at the canvas's size as well. The game's first frame then finds them
+  // ready and has at most to draw the others at the sizes it shows them. Only in idle moments:
+  // the page's own start (instantiating the wasm, the game's main) must not wait for them. A
+  // picture the game asks for before it was begun is decoded then, as any other.
   beginFirstPictures(bytes, pictures) {
     for (const { file, start, end } of pictures) {
       if (end > bytes.length || this.begun.has(file)) continue;
       const picture = TapdashCanvas.picture(bytes.slice(start, end), file);
       picture.firstScreen = true;
       this.begun.set(file, picture);
-      this.decode(picture);
+      TapdashCanvas.whenIdle(() => this.decode(picture));
     }
+  }
+
+  // `work` once the page's main thread is idle (where a browser cannot say: soon).
+  static whenIdle(work) {
+    if (typeof requestIdleCallback === "function") requestIdleCallback(work);
+    else setTimeout(work, 0);
   }
 
   decode(picture) {
@@ -110,7 +119,7 @@ class TapdashCanvas {
       picture.width = picture.image.naturalWidth;
       picture.height = picture.image.naturalHeight;
       if (picture.width > 0 && picture.height > 0) {
-        if (picture.firstScreen) this.askScreenSize(picture);
+        if (picture.firstScreen) TapdashCanvas.whenIdle(() => this.drawAtScreenSize(picture));
         this.rasteriseAsked(picture);
         done(1);
       } else {
@@ -186,13 +195,16 @@ class TapdashCanvas {
   }
 
   // A start-screen picture of the screen's own shape is the screen's background, which the
-  // game draws over the whole canvas: it is drawn at that size before the game asks (unless
-  // the game has already). Drawn in vain, it goes back with the first frame (forgetEarly).
-  askScreenSize(picture) {
-    picture.firstScreen = false;
+  // game draws over the whole canvas: it is drawn at that size before the game asks for it
+  // (once the game has, it is drawn at the sizes the game asks). Drawn in vain, it goes back
+  // with the first frame (forgetEarly).
+  drawAtScreenSize(picture) {
     const { width, height } = this.canvas;
-    if (!picture.svg || width <= 0 || picture.width * height !== picture.height * width) return;
-    (picture.asked ||= new Set()).add(`${width}x${height}`);
+    if (picture.handed || !picture.svg || width <= 0 || picture.width * height !== picture.height * width) return;
+    picture.early ||= new Map();
+    if (picture.early.has(`${width}x${height}`)) return;
+    picture.early.set(`${width}x${height}`, this.rasterise(picture, width, height));
+    this.drawnEarly.add(picture);
   }
 
   // A picture just decoded that the game has asked for: drawn now at the sizes it asked.
