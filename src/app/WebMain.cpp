@@ -115,7 +115,12 @@ void Doze() {
     StopWakeTimer();
     g_game->dozing = true;
     emscripten_pause_main_loop();
-    g_game->wakeTimer = emscripten_set_timeout(DozeTimerRang, seconds * 1000, nullptr);
+    // A hair after the moment: a timer may ring a fraction of a millisecond before the page's
+    // clock shows its delay gone, and a frame run then would not yet reach the change; it would
+    // only wake the animation frames to draw it.
+    constexpr double kPastTheMomentMs = 1;
+    g_game->wakeTimer =
+        emscripten_set_timeout(DozeTimerRang, seconds * 1000 + kPastTheMomentMs, nullptr);
 }
 
 void DozeTimerRang(void*) {
