@@ -85,6 +85,13 @@ class TapdashCanvas {
     }
   }
 
+  // The game has started: the start screen's pictures not begun yet in an idle moment are
+  // begun now, so they decode while the game waits for its first animation frame, which asks
+  // for them.
+  decodeFirstPictures() {
+    for (const picture of this.begun.values()) this.decode(picture);
+  }
+
   // `work` once the page's main thread is idle (where a browser cannot say: soon).
   static whenIdle(work) {
     if (typeof requestIdleCallback === "function") requestIdleCallback(work);

@@ -171,6 +171,7 @@
     started = true;
     performance.mark("tapdash-main");
     module.callMain([]);
+    video.decodeFirstPictures();
     if (tapdash.storage === null) tapdash.storage = "local";
   }
 
