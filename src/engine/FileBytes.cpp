@@ -1,22 +1,31 @@
 #include "engine/FileBytes.h"
 
-#include <array>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 namespace engine {
 
 std::optional<std::string> FileBytes::Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
+    // The C stream: the C++ file streams bring far more code to a browser's first frame, which
+    // compiles each function the first time it runs.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                             &std::fclose);
+    if (!in) return std::nullopt;
     std::string bytes;
-    std::array<char, 16384> block;
-    for (;;) {
-        in.read(block.data(), static_cast<std::streamsize>(block.size()));
-        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
-        if (!in) break;
+    // Sized once where the size is known, so a large template is not copied as it grows. A
+    // folder's end is no size (it can be anything), and nothing the game reads comes near the
+    // limit.
+    constexpr long kLargestReserved = 64L << 20;
+    if (std::fseek(in.get(), 0, SEEK_END) == 0) {
+        const long size = std::ftell(in.get());
+        if (size > 0 && size <= kLargestReserved) bytes.reserve(static_cast<std::size_t>(size));
+        std::rewind(in.get());
     }
+    char block[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, in.get())) > 0) bytes.append(block, got);
     // The end of the file, not a failure to read it (a folder, say).
-    if (in.bad() || !in.eof()) return std::nullopt;
+    if (std::ferror(in.get())) return std::nullopt;
     return bytes;
 }
 

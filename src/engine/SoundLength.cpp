@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <limits>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
+
+#include "engine/FileBytes.h"
 
 namespace engine {
 namespace {
@@ -70,24 +73,37 @@ float SoundLength::Of(const fs::path& file) {
 
 // The length of a PCM WAV file from its header: the data's size over the byte rate.
 float SoundLength::OfWav(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
+    // Only the header is read, through the C stream (the C++ streams cost a browser's start
+    // their code).
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
+                                                             &std::fclose);
+    if (!in) return -1;
+    const auto read = [&in](unsigned char* into, std::size_t count) {
+        return std::fread(into, 1, count, in.get()) == count;
+    };
+    // A damaged size beyond what a seek can take (a long has 32 bits in a browser) ends the
+    // reading; it must never turn into a step back.
+    const auto skip = [&in](std::uint64_t count) {
+        return count <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()) &&
+               std::fseek(in.get(), static_cast<long>(count), SEEK_CUR) == 0;
+    };
     unsigned char header[12];
-    if (!in.read(reinterpret_cast<char*>(header), 12)) return -1;
+    if (!read(header, 12)) return -1;
     if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return -1;
     std::uint32_t byteRate = 0;
     unsigned char chunk[8];
-    while (in.read(reinterpret_cast<char*>(chunk), 8)) {
+    while (read(chunk, 8)) {
         const std::uint32_t size = ReadLittle32(chunk + 4);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
             std::array<unsigned char, 16> format{};
-            if (size < 16 || !in.read(reinterpret_cast<char*>(format.data()), 16)) return -1;
+            if (size < 16 || !read(format.data(), 16)) return -1;
             byteRate = ReadLittle32(format.data() + 8);
-            in.seekg(size - 16 + (size & 1), std::ios::cur);
+            if (!skip(std::uint64_t{size} - 16 + (size & 1))) return -1;
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             if (byteRate == 0) return -1;
             return static_cast<float>(size) / static_cast<float>(byteRate);
-        } else {
-            in.seekg(size + (size & 1), std::ios::cur);
+        } else if (!skip(std::uint64_t{size} + (size & 1))) {
+            return -1;
         }
     }
     return -1;
@@ -97,9 +113,10 @@ float SoundLength::OfWav(const fs::path& file) {
 // frames it counts less the encoder's delay and padding (LAME's tag gives both); without one,
 // every frame is counted.
 float SoundLength::OfMp3(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in),
-                                           std::istreambuf_iterator<char>()};
+    const std::optional<std::string> text = FileBytes::Read(file);
+    if (!text) return -1;
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text->data()),
+                                               text->size());
     std::size_t at = 0;
     // An ID3v2 tag first: its size is in four 7-bit bytes.
     if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {

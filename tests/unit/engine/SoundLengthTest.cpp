@@ -82,7 +82,12 @@ TEST(SoundLengthTest, WhatIsNoSoundHasNoLength) {
     files.Write("text.wav", "RIFF....WAVEfmt ");
     files.Write("no-data.wav", Wav(44100, 10).substr(0, 36));
     files.Write("empty.mp3", "");
-    for (const char* name : {"text.mp3", "text.wav", "no-data.wav", "empty.mp3", "missing.wav"}) {
+    // A damaged chunk size as large as a size can be: the reading ends, it never steps back.
+    std::string damaged = Wav(44100, 10);
+    damaged.replace(40, 4, std::string(4, '\xFF'));
+    files.Write("damaged.wav", damaged);
+    for (const char* name :
+         {"text.mp3", "text.wav", "no-data.wav", "empty.mp3", "missing.wav", "damaged.wav"}) {
         EXPECT_LT(engine::SoundLength::Of(files.Root() / name), 0) << name;
     }
 }
