@@ -18,6 +18,7 @@ JsonReader::JsonReader(const nlohmann::json& value, const JsonReader& parent, st
 
 std::string JsonReader::Key() const {
     if (!m_parent) return m_key;
+    if (m_index == kMember) return m_parent->KeyOf(m_key);
     return m_parent->KeyOf(m_list) + "[" + std::to_string(m_index) + "]";
 }
 
@@ -43,7 +44,10 @@ const nlohmann::json& JsonReader::Require(std::string_view name) const {
 JsonReader JsonReader::Child(std::string_view name) const {
     const nlohmann::json& child = Require(name);
     if (!child.is_object()) Fail(name, "expected an object");
-    return JsonReader(child, File(), KeyOf(name));
+    // Its own key is only the member's name (short enough to be kept without allocating).
+    JsonReader reader(child, *this, {}, kMember);
+    reader.m_key = name;
+    return reader;
 }
 
 std::size_t JsonReader::Size() const {

@@ -48,12 +48,15 @@ private:
     std::string KeyOf(std::string_view name) const;
     const nlohmann::json& Require(std::string_view name) const;
 
+    // m_index for a reader of a member (Child): its name is then m_key.
+    static constexpr std::size_t kMember = static_cast<std::size_t>(-1);
+
     const nlohmann::json& m_value;
     const JsonReader* m_parent = nullptr;
     std::string_view m_list;
     std::size_t m_index = 0;
     std::string m_file;
-    std::string m_key;
+    std::string m_key;  // a root's whole key, or a member's name
 };
 
 Color ParseColor(std::string_view text, bool* ok);

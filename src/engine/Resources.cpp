@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include <nlohmann/json.hpp>
 
@@ -18,14 +19,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string_view> ExtensionsOf(AssetKind kind) {
+std::span<const std::string_view> ExtensionsOf(AssetKind kind) {
+    static constexpr std::string_view kTemplate[] = {".json"};
+    static constexpr std::string_view kSprite[] = {".svg", ".png"};
+    // The web build ships its sounds as MP3.
+    static constexpr std::string_view kAudioClip[] = {".wav", ".mp3"};
     switch (kind) {
-        case AssetKind::Template: return {".json"};
-        case AssetKind::Sprite: return {".svg", ".png"};
-        // The web build ships its sounds as MP3.
-        case AssetKind::AudioClip: return {".wav", ".mp3"};
+        case AssetKind::Template: return kTemplate;
+        case AssetKind::Sprite: return kSprite;
+        case AssetKind::AudioClip: return kAudioClip;
     }
     return {};
+}
+
+// A resource path that names its file as a listing of its folder would: no empty or "." part
+// ("UI//Dot", "UI/./Dot" name it too, but only once made plain).
+bool IsPlain(std::string_view path) {
+    for (std::size_t start = 0;;) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        if (part.empty() || part == ".") return false;
+        if (slash == std::string_view::npos) return true;
+        start = slash + 1;
+    }
 }
 
 }  // namespace
@@ -46,33 +63,46 @@ std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view pat
     // prefab names them); a file found once stays where it is.
     auto& found = m_found[static_cast<std::size_t>(kind)];
     if (auto known = found.find(path); known != found.end()) return known->second;
-    for (const fs::path& root : m_roots) {
+    for (std::size_t root = 0; root < m_roots.size(); ++root) {
         for (std::string_view extension : ExtensionsOf(kind)) {
-            fs::path candidate = root / "Resources" / (std::string(path) + std::string(extension));
-            if (IsFile(candidate)) {
-                found.emplace(std::string(path), candidate);
-                return candidate;
+            if (m_fixed ? IsListed(root, path, extension) : IsFile(root, path, extension)) {
+                fs::path file =
+                    m_roots[root] / "Resources" / (std::string(path) + std::string(extension));
+                return found.emplace(std::string(path), std::move(file)).first->second;
             }
         }
     }
     return std::nullopt;
 }
 
-bool Resources::IsFile(const fs::path& candidate) const {
+bool Resources::IsFile(std::size_t root, std::string_view path, std::string_view extension) const {
     std::error_code error;
-    if (!m_fixed) return fs::is_regular_file(candidate, error);
+    return fs::is_regular_file(
+        m_roots[root] / "Resources" / (std::string(path) + std::string(extension)), error);
+}
+
+bool Resources::IsListed(std::size_t root, std::string_view path,
+                         std::string_view extension) const {
     // Looking a file up costs the browser's file system more than listing a few dozen.
     if (!m_listed) {
         m_listed.emplace();
-        for (const fs::path& root : m_roots) {
+        std::error_code error;
+        for (const fs::path& each : m_roots) {
             // What is listed under a plain folder is plain too: only the folder is made so.
-            const fs::path folder = (root / "Resources").lexically_normal();
+            const fs::path folder = (each / "Resources").lexically_normal();
+            m_listedFolders.push_back(folder.native());
             for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
                 if (entry.is_regular_file(error)) m_listed->insert(entry.path().native());
             }
         }
     }
-    return m_listed->count(candidate.lexically_normal().native()) != 0;
+    // The name as the listing has it, made as text: a plain resource path needs no more.
+    std::string name = m_listedFolders[root];
+    name += '/';
+    name += path;
+    name += extension;
+    if (!IsPlain(path)) name = fs::path(name).lexically_normal().native();
+    return m_listed->count(name) != 0;
 }
 
 std::optional<fs::path> Resources::SceneFile(int index) const {
@@ -147,7 +177,7 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
 std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(AssetKind kind,
                                                            std::string_view folder) {
     std::vector<std::string> paths;
-    const std::vector<std::string_view> extensions = ExtensionsOf(kind);
+    const std::span<const std::string_view> extensions = ExtensionsOf(kind);
     for (const fs::path& root : m_roots) {
         const fs::path base = root / "Resources";
         std::error_code error;

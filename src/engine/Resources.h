@@ -82,9 +82,13 @@ private:
         std::unordered_map<std::string, std::filesystem::path, PathHash, std::equal_to<>>;
     mutable std::array<FoundFiles, static_cast<std::size_t>(AssetKind::AudioClip) + 1> m_found;
     bool m_fixed = false;
-    // With fixed roots: every file under each root's Resources, listed at the first lookup.
+    // With fixed roots: every file under each root's Resources, listed at the first lookup,
+    // and each root's Resources folder made plain, as the listing names its files.
     mutable std::optional<std::unordered_set<std::string>> m_listed;
-    bool IsFile(const std::filesystem::path& candidate) const;
+    mutable std::vector<std::string> m_listedFolders;
+    // Whether m_roots[root]'s Resources holds path + extension: looked for, or in the listing.
+    bool IsFile(std::size_t root, std::string_view path, std::string_view extension) const;
+    bool IsListed(std::size_t root, std::string_view path, std::string_view extension) const;
     int m_templateDepth = 0;
 };
 

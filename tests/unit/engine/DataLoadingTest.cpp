@@ -76,6 +76,9 @@ TEST_F(DataLoadingTest, BrokenTemplatesAreReportedWithFileAndKey) {
               "states": [{"name": "still", "frames": [], "fps": 0}]}]}]}]})",
          "children[1].children[0].components[1].states[0].fps: must be above 0"},
         {R"({"name": "A", "children": [{"name": "B"}, 3]})", "children[1]: expected an object"},
+        {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Animator",
+            "parameters": {"speed": 1.5}, "states": []}]}]})",
+         "children[0].components[0].parameters.speed: expected a whole number"},
         {R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})",
          "components[0].fontSize: expected a whole number"},
         {R"({"name": "A", "components": [{"type": "Image", "color": "red"}]})",
@@ -179,6 +182,8 @@ TEST(FixedAssetsTest, AListingOfTheRootsFindsWhatLookingForEachFileFinds) {
         {AssetKind::Sprite, "UI/Second"},          {AssetKind::Sprite, "Car/Parts/Wheel"},
         {AssetKind::AudioClip, "AudioClip/Click"}, {AssetKind::Sprite, "UI/Missing"},
         {AssetKind::Sprite, "Prefabs/Panel"},      {AssetKind::Template, "UI"},
+        {AssetKind::Sprite, "UI/./Both"},          {AssetKind::Sprite, "UI//Second"},
+        {AssetKind::Sprite, "Car/Parts/./Wheel"},  {AssetKind::Sprite, "UI/Second/"},
     };
     for (const auto& [kind, path] : lookups) {
         SCOPED_TRACE(path);
