@@ -8,7 +8,6 @@
 #include <emscripten/eventloop.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "engine/Android.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "frontend/AndroidStandIn.h"
 #include "frontend/Automation.h"
 #include "frontend/FrontEnd.h"
@@ -51,23 +51,6 @@ struct Game {
 Game* g_game = nullptr;
 // The page says it before the game has started, and again whenever it changes.
 bool g_reducedMotion = false;
-
-// The data package's files of these kinds: pictures and sounds are decoded before the game
-// first shows or plays them.
-std::vector<std::filesystem::path> FilesInPackage(const std::vector<std::string>& extensions) {
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    const std::filesystem::path root = std::filesystem::path(kAssetRoot) / "Resources";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
-        const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file() &&
-            std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
-            files.push_back(entry.path());
-        }
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // A line for the page's console as one call: through the C streams every byte of it is a call
 // of its own into the page, and the game writes a few dozen lines while it starts.
@@ -285,14 +268,17 @@ int main() {
         *game->backend, *game->engine, *game->android, std::move(frontEndOptions));
     // The other screens' pictures are decoded once the start screen is shown whole (it
     // decodes first), and even the package's folders are listed only then.
+    // The package's files are the listing the game looked its first files up in: the folders
+    // are not walked again.
     web::WebVideo& canvas = game->backend->Canvas();
-    canvas.AfterFirstCompleteFrame([&canvas] { canvas.Preload(FilesInPackage({".svg", ".png"})); });
+    const engine::Resources& files = game->engine->GetResources();
+    canvas.AfterFirstCompleteFrame(
+        [&canvas, &files] { canvas.Preload(files.ListedFiles(engine::AssetKind::Sprite)); });
     // The sounds are not needed to show the first screen (browsers keep them silent until the
     // player's first touch anyway): they go to the page once it is shown.
     if (web::WebAudio* sound = game->backend->Sound()) {
-        canvas.AfterFirstCompleteFrame([sound] {
-            sound->Preload(FilesInPackage({".wav", ".mp3"}));
-        });
+        canvas.AfterFirstCompleteFrame(
+            [sound, &files] { sound->Preload(files.ListedFiles(engine::AssetKind::AudioClip)); });
     }
     g_game = game.release();
     // 0 frames a second: on the browser's animation frames. Returning from main leaves the

@@ -81,9 +81,7 @@ bool Resources::IsFile(std::size_t root, std::string_view path, std::string_view
         m_roots[root] / "Resources" / (std::string(path) + std::string(extension)), error);
 }
 
-bool Resources::IsListed(std::size_t root, std::string_view path,
-                         std::string_view extension) const {
-    // Looking a file up costs the browser's file system more than listing a few dozen.
+const std::unordered_set<std::string>& Resources::Listing() const {
     if (!m_listed) {
         m_listed.emplace();
         std::error_code error;
@@ -96,13 +94,34 @@ bool Resources::IsListed(std::size_t root, std::string_view path,
             }
         }
     }
+    return *m_listed;
+}
+
+std::vector<fs::path> Resources::ListedFiles(AssetKind kind) const {
+    const std::span<const std::string_view> extensions = ExtensionsOf(kind);
+    std::vector<fs::path> files;
+    for (const std::string& name : Listing()) {
+        const fs::path file(name);
+        if (std::find(extensions.begin(), extensions.end(), file.extension().native()) !=
+            extensions.end()) {
+            files.push_back(file);
+        }
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool Resources::IsListed(std::size_t root, std::string_view path,
+                         std::string_view extension) const {
+    // Looking a file up costs the browser's file system more than listing a few dozen.
+    Listing();
     // The name as the listing has it, made as text: a plain resource path needs no more.
     std::string name = m_listedFolders[root];
     name += '/';
     name += path;
     name += extension;
     if (!IsPlain(path)) name = fs::path(name).lexically_normal().native();
-    return m_listed->count(name) != 0;
+    return m_listed->contains(name);
 }
 
 std::optional<fs::path> Resources::SceneFile(int index) const {

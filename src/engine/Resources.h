@@ -58,6 +58,9 @@ public:
     void SetRequestFrames(int frames) { m_requestFrames = frames; }
     // The roots' files never change: FindFile looks in a listing of them made once.
     void SetFixed(bool fixed) { m_fixed = fixed; }
+    // Every file of the kind under the roots' Resources folders, in order, from that listing
+    // (made now if no lookup has made it yet).
+    std::vector<std::filesystem::path> ListedFiles(AssetKind kind) const;
     // Files read so far; lets tests see that a template is read from storage once.
     std::size_t ReadCount() const { return m_readCount; }
 
@@ -89,6 +92,7 @@ private:
     // Whether m_roots[root]'s Resources holds path + extension: looked for, or in the listing.
     bool IsFile(std::size_t root, std::string_view path, std::string_view extension) const;
     bool IsListed(std::size_t root, std::string_view path, std::string_view extension) const;
+    const std::unordered_set<std::string>& Listing() const;
     int m_templateDepth = 0;
 };
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +194,18 @@ TEST(FixedAssetsTest, AListingOfTheRootsFindsWhatLookingForEachFileFinds) {
     EXPECT_EQ(listed.FindFile(AssetKind::Sprite, "UI/Both"),
               first.Root() / "Resources/UI/Both.svg");
     EXPECT_EQ(listed.FindFile(AssetKind::Sprite, "UI/Missing"), std::nullopt);
+
+    // The listing also hands out every file of a kind, in order, each named once.
+    const std::vector<std::filesystem::path> pictures = listed.ListedFiles(AssetKind::Sprite);
+    EXPECT_TRUE(std::is_sorted(pictures.begin(), pictures.end()));
+    EXPECT_EQ(std::set<std::filesystem::path>(pictures.begin(), pictures.end()),
+              (std::set<std::filesystem::path>{first.Root() / "Resources/UI/Both.svg",
+                                               second.Root() / "Resources/UI/Both.png",
+                                               second.Root() / "Resources/UI/Second.png",
+                                               second.Root() / "Resources/Car/Parts/Wheel.svg"}));
+    EXPECT_EQ(pictures.size(), 4u);
+    EXPECT_EQ(listed.ListedFiles(AssetKind::AudioClip),
+              std::vector<std::filesystem::path>{first.Root() / "Resources/AudioClip/Click.mp3"});
 }
 
 TEST_F(DataLoadingTest, ResourcePathsCannotLeaveTheAssetRoots) {
