@@ -1,10 +1,12 @@
 #include "app/GameDataCheck.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FileBytes.h"
 #include "frontend/SpeedView.h"
 #include "ui/PathConst.h"
 #include "ui/panels/PausePanel.h"
@@ -78,8 +80,10 @@ void GameDataCheck::CheckTemplate(const std::string& path) {
 }
 
 void GameDataCheck::CheckDocument(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    // Read whole and then parsed: a stream is parsed a character at a time through its buffer.
+    const std::optional<std::string> text = engine::FileBytes::Read(file);
+    const nlohmann::json document = text ? nlohmann::json::parse(*text, nullptr, false)
+                                         : nlohmann::json(nlohmann::json::value_t::discarded);
     if (document.is_discarded()) return m_missing.push_back(name + ", which cannot be read");
     Walk(document);
 }
