@@ -153,18 +153,20 @@
   };
   window.tapdash = tapdash;
 
-  // One tab plays at a time (tapdash-tabs.js). The game's main runs only once this tab plays,
-  // so it reads the progress after any tab before it has saved and stood down.
+  // One tab plays at a time (tapdash-tabs.js, which has asked already whether this one may).
+  // The game's main runs only once this tab plays, so it reads the progress after any tab
+  // before it has saved and stood down.
   let module = null;
   let started = false;
-  const tabs = new TapdashTabs("tapdash.progress", standDown);
+  const tabs = TapdashTabs.page;
+  tabs.standDown = standDown;
   // "waiting", "playing" or "elsewhere" (another tab plays), for tests.
-  tapdash.tab = tabs.tab;
-  tabs.onChange(function (tab) {
+  function tabChanged(tab) {
     tapdash.tab = tab;
     showElsewhere(tab === "elsewhere");
     startWhenPlaying();
-  });
+  }
+  tabs.onChange(tabChanged);
 
   function startWhenPlaying() {
     if (started || !module || tabs.tab !== "playing") return;
@@ -189,25 +191,15 @@
   }
 
   // A tab that has played holds an old copy of the progress: to play here again it starts
-  // afresh, and its new page takes over at once.
-  const PLAY_HERE = "tapdash.play-here";
+  // afresh, and its new page takes over at once (TapdashTabs.begin).
   function playHere() {
     if (!started) return tabs.playHere();
     try {
-      sessionStorage.setItem(PLAY_HERE, "1");
+      sessionStorage.setItem(TapdashTabs.PLAY_HERE, "1");
     } catch (refused) {
       // The new page shows the notice again, and its button plays there.
     }
     location.reload();
-  }
-  function askedToPlayHere() {
-    try {
-      const asked = sessionStorage.getItem(PLAY_HERE) === "1";
-      sessionStorage.removeItem(PLAY_HERE);
-      return asked;
-    } catch (refused) {
-      return false;
-    }
   }
 
   let elsewhere = null;
@@ -221,10 +213,8 @@
     canvas.style.visibility = shown ? "hidden" : "";
   }
 
-  // A page without an origin shares its progress with no other tab: it plays at once.
-  if (opaque) tabs.alone();
-  else if (askedToPlayHere()) tabs.playHere();
-  else tabs.claim();
+  // What the tab has heard before this script ran.
+  tabChanged(tabs.tab);
 
   // A screen of the page's own over the game: one line and one button.
   function pageScreen(id, line, label) {

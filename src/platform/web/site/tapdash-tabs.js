@@ -133,3 +133,32 @@ class TapdashTabs {
 
 // How long a tab waits for a playing tab to answer over the channel.
 TapdashTabs.ANSWER_MS = 300;
+
+// The page's own tab asks whether it may play as soon as this script runs, the first of the
+// page's: the browser answers a while later, and the game's main waits for that answer, so
+// it is asked before the game's scripts run, not after. The page's own script takes the tab
+// over (TapdashTabs.page) with its stand-down and its listener.
+TapdashTabs.PLAY_HERE = "tapdash.play-here";
+
+// The player asked the page before this one to play here (the button of the screen that says
+// another tab plays), once.
+TapdashTabs.askedToPlayHere = function () {
+  try {
+    const asked = sessionStorage.getItem(TapdashTabs.PLAY_HERE) === "1";
+    sessionStorage.removeItem(TapdashTabs.PLAY_HERE);
+    return asked;
+  } catch (refused) {
+    return false;
+  }
+};
+
+TapdashTabs.begin = function () {
+  const tabs = new TapdashTabs("tapdash.progress", () => {});
+  // A page without an origin shares its progress with no other tab: it plays at once.
+  if (window.origin === "null") tabs.alone();
+  else if (TapdashTabs.askedToPlayHere()) tabs.playHere();
+  else tabs.claim();
+  return tabs;
+};
+
+TapdashTabs.page = TapdashTabs.begin();
