@@ -101,11 +101,12 @@ std::vector<fs::path> Resources::ListedFiles(AssetKind kind) const {
     const std::span<const std::string_view> extensions = ExtensionsOf(kind);
     std::vector<fs::path> files;
     for (const std::string& name : Listing()) {
-        const fs::path file(name);
-        if (std::find(extensions.begin(), extensions.end(), file.extension().native()) !=
-            extensions.end()) {
-            files.push_back(file);
-        }
+        // The extension as text, after the name's last slash and not its whole file name.
+        const std::string_view file = std::string_view(name).substr(name.rfind('/') + 1);
+        const std::size_t dot = file.rfind('.');
+        if (dot == std::string_view::npos || dot == 0) continue;
+        if (std::find(extensions.begin(), extensions.end(), file.substr(dot)) != extensions.end())
+            files.emplace_back(name);
     }
     std::sort(files.begin(), files.end());
     return files;
