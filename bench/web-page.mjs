@@ -8,8 +8,9 @@
 //      that loads the same font and draws the same pictures, paired per repetition (which goes
 //      first alternates), in three runs with the machine's load printed: a first visit
 //      (everything from the server), the visit after it (the game from its service worker,
-//      in a new tab once the first is closed) and a first visit on a slowed phone (4x CPU, 1.6 Mbit/s, 150 ms round trip); beside
-//      them the desktop program's start to its first frame.
+//      in a new tab once the first is closed) and a first visit on a slowed phone (4x CPU,
+//      1.6 Mbit/s, 150 ms round trip); beside them the desktop program's start to its first
+//      frame.
 //   3. The CPU a frame costs on the main screen while a finger taps the speed button ten times
 //      a second: the game's frame (the animation frame's callback: FrontEnd::RunFrame) and all
 //      the page's main-thread work (Chromium's TaskDuration), per frame.

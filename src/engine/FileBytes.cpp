@@ -1,15 +1,13 @@
 #include "engine/FileBytes.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace engine {
 
+FileBytes::Handle FileBytes::Open(const std::filesystem::path& file) {
+    return Handle(std::fopen(file.c_str(), "rb"), &std::fclose);
+}
+
 std::optional<std::string> FileBytes::Read(const std::filesystem::path& file) {
-    // The C stream: the C++ file streams bring far more code to a browser's first frame, which
-    // compiles each function the first time it runs.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
-                                                             &std::fclose);
+    const Handle in = Open(file);
     if (!in) return std::nullopt;
     std::string bytes;
     // Sized once where the size is known, so a large template is not copied as it grows. A

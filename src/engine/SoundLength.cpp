@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -73,10 +72,8 @@ float SoundLength::Of(const fs::path& file) {
 
 // The length of a PCM WAV file from its header: the data's size over the byte rate.
 float SoundLength::OfWav(const fs::path& file) {
-    // Only the header is read, through the C stream (the C++ streams cost a browser's start
-    // their code).
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"),
-                                                             &std::fclose);
+    // Only the header is read.
+    const FileBytes::Handle in = FileBytes::Open(file);
     if (!in) return -1;
     const auto read = [&in](unsigned char* into, std::size_t count) {
         return std::fread(into, 1, count, in.get()) == count;

@@ -208,9 +208,16 @@ class TapdashCanvas {
   drawAtScreenSize(picture) {
     const { width, height } = this.canvas;
     if (picture.handed || !picture.svg || width <= 0 || picture.width * height !== picture.height * width) return;
+    this.drawEarly(picture, width, height);
+  }
+
+  // The picture drawn at w×h between frames, once; the next frame that shows it at that size
+  // takes it (madePicture), and the first frame after lets go of what no frame took.
+  drawEarly(picture, w, h) {
+    const size = `${w}x${h}`;
     picture.early ||= new Map();
-    if (picture.early.has(`${width}x${height}`)) return;
-    picture.early.set(`${width}x${height}`, this.rasterise(picture, width, height));
+    if (picture.early.has(size)) return;
+    picture.early.set(size, this.rasterise(picture, w, h));
     this.drawnEarly.add(picture);
   }
 
@@ -220,13 +227,9 @@ class TapdashCanvas {
     const asked = picture.asked;
     picture.asked = null;
     if (!asked) return;
-    picture.early = new Map();
-    this.drawnEarly.add(picture);
     for (const size of asked) {
       const [w, h] = this.rasterSize(picture, ...size.split("x").map(Number));
-      if (w > 0 && h > 0 && !picture.early.has(`${w}x${h}`)) {
-        picture.early.set(`${w}x${h}`, this.rasterise(picture, w, h));
-      }
+      if (w > 0 && h > 0) this.drawEarly(picture, w, h);
     }
   }
 

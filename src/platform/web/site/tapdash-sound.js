@@ -182,6 +182,10 @@ class TapdashSound {
     };
     source.start(0, offset);
     channel.source = source;
+    this.join(channel);
+  }
+
+  join(channel) {
     if (!channel.joined) channel.gain.connect(this.context.destination);
     channel.joined = true;
   }
