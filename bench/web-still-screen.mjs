@@ -1,7 +1,7 @@
 // node bench/web-still-screen.mjs [--runs N] [--pairs N] [--seconds S] [--docs]
 // What a still screen costs a phone's browser. In headless Chromium with a phone's screen, the
-// CPU time of the page's renderer process (and, beside it, of the whole browser) over S
-// seconds while the game is left alone on its main screen and on its pause panel, beside a
+// CPU time of the page's renderer process (thread by thread), of the GPU process and of the
+// whole browser over S seconds while the game is left alone on its main screen and on its pause panel, beside a
 // blank page and a bare page that shows the same still picture (the game's canvas as it was
 // then, drawn once on a canvas of the same size) and plays the same music the game plays there
 // (its looping channel, at its volume), and does nothing else. Each repetition measures one
@@ -29,33 +29,85 @@ const seconds = option("--seconds", 2);
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const ms = (value) => (value === null ? "–" : `${value.toFixed(3)} ms`);
 
-// CPU seconds so far of each of the browser's processes, from its own accounting (DevTools'
-// SystemInfo domain), by process id.
-async function processTimes(session) {
-  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
-  return new Map(processInfo.map((p) => [p.id, { type: p.type, cpu: p.cpuTime }]));
+// The threads of a renderer process by what they do, as Linux names them (a name is cut at
+// 15 letters): the page's main thread (the process's first), the compositor, the thread pool
+// (rasterising, decoding), the audio thread that runs the page's Web Audio graph, and the rest.
+const THREADS = ["main", "compositor", "thread pool", "audio", "other"];
+function threadKind(pid, tid, name) {
+  if (tid === String(pid)) return "main";
+  if (name === "Compositor") return "compositor";
+  if (name.startsWith("ThreadPool")) return "thread pool";
+  if (name.startsWith("AudioOutputDevi")) return "audio";
+  return "other";
 }
 
-// The share of a core the renderer processes, and the whole browser, take over `seconds`.
-// Only processes there from start to end count: a renderer of a page closed before still
-// winds down for a moment, and it is not the page measured.
+// A process's CPU seconds so far by kind of thread, from the kernel's own accounting of
+// each thread (/proc/PID/task/TID/schedstat, in nanoseconds; the browser's own figure counts
+// in clock ticks of 10 ms, a coarse 0.5 % of a core over 2 s). Null where /proc cannot say
+// (not Linux, or the process has gone).
+function threadTimes(pid) {
+  const times = Object.fromEntries(THREADS.map((kind) => [kind, 0]));
+  let tids;
+  try {
+    tids = fs.readdirSync(`/proc/${pid}/task`);
+  } catch {
+    return null;
+  }
+  for (const tid of tids) {
+    try {
+      const name = fs.readFileSync(`/proc/${pid}/task/${tid}/comm`, "utf8").trim();
+      const ns = Number(fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0]);
+      times[threadKind(pid, tid, name)] += ns / 1e9;
+    } catch {
+      // A thread that ended meanwhile took its time with it.
+    }
+  }
+  return times;
+}
+
+// CPU seconds so far of each of the browser's processes (DevTools' SystemInfo domain names
+// them), by process id, with their threads' where the kernel says.
+async function processTimes(session) {
+  const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+  return new Map(processInfo.map((p) => {
+    const threads = threadTimes(p.id);
+    const cpu = threads ? Object.values(threads).reduce((sum, t) => sum + t, 0) : p.cpuTime;
+    return [p.id, { type: p.type, cpu, threads }];
+  }));
+}
+
+// The share of a core the renderer processes (also by kind of thread), the GPU process and
+// the whole browser take over `seconds`. Only processes there from start to end count: a
+// renderer of a page closed before still winds down for a moment, and it is not the page
+// measured.
 async function shareOfCore(session) {
   const before = await processTimes(session);
   const start = Date.now();
   await settle(seconds * 1000);
   const after = await processTimes(session);
   const wall = (Date.now() - start) / 1000;
+  const share = (cpu) => (100 * cpu) / wall;
   let renderer = 0;
+  let gpu = 0;
   let browser = 0;
+  const threads = Object.fromEntries(THREADS.map((kind) => [kind, 0]));
   for (const [id, now] of after) {
     const then = before.get(id);
     if (!then) continue;
     const spent = now.cpu - then.cpu;
     browser += spent;
-    if (now.type === "renderer") renderer += spent;
+    if (now.type === "GPU") gpu += spent;
+    if (now.type !== "renderer") continue;
+    renderer += spent;
+    if (now.threads && then.threads) {
+      for (const kind of THREADS) threads[kind] += now.threads[kind] - then.threads[kind];
+    }
   }
-  return { renderer: (100 * renderer) / wall, browser: (100 * browser) / wall };
+  for (const kind of THREADS) threads[kind] = share(threads[kind]);
+  return { renderer: share(renderer), gpu: share(gpu), browser: share(browser), threads };
 }
+
+const threadLine = (share) => THREADS.map((kind) => `${kind} ${share.threads[kind].toFixed(2)} %`).join(", ");
 
 // Wraps the page's animation frames and timers so that the time of each callback is kept.
 function timeCallbacks() {
@@ -242,7 +294,8 @@ async function main() {
                       `bare ${pair.bare.browser.toFixed(2)} %, blank ${pair.blank.browser.toFixed(2)} %; ` +
                       `${pair.game.calls} animation frames, callback ${ms(pair.game.callback)}; ` +
                       `${pair.game.timers} timers, callback ${ms(pair.game.timerCallback)} ` +
-                      `(${pair.game.steps} steps)`);
+                      `(${pair.game.steps} steps); renderer's threads game ${threadLine(pair.game)}, ` +
+                      `bare ${threadLine(pair.bare)}`);
         }
       }
     } finally {
@@ -262,7 +315,19 @@ async function main() {
       `${m((p) => p.game.timersPerSecond).toFixed(1)} a second | ${ms(m((p) => p.game.timerCallback))} |`;
     table.push(row);
   }
+  // Where the renderer's time goes, thread by thread, and the GPU process's beside it (each a
+  // median of its own, so a row's parts need not add up to its whole exactly).
+  const threadTable = [`| screen | page | ${THREADS.map((kind) => `${kind} thread`).join(" | ")} | GPU process |`,
+                       `|---|---|${THREADS.map(() => "---|").join("")}---|`];
+  for (const [screen, measured] of Object.entries(rows)) {
+    for (const side of ["game", "bare"]) {
+      const m = (pick) => `${median(measured.map(pick)).toFixed(2)} %`;
+      threadTable.push(`| ${screen} | ${side === "game" ? "game" : "bare page"} | ` +
+        `${THREADS.map((kind) => m((p) => p[side].threads[kind])).join(" | ")} | ${m((p) => p[side].gpu)} |`);
+    }
+  }
   console.log(table.join("\n"));
+  console.log(threadTable.join("\n"));
   if (writeDocs) {
     const stamp = new Date().toISOString().slice(0, 16).replace("T", " ");
     fs.writeFileSync(path.join(root, "docs/bench/web-still-screen.md"),
@@ -270,7 +335,11 @@ async function main() {
       `the share of one core Chromium's renderer process (and the whole browser) takes while the game is ` +
       `left alone on a screen, beside a bare page that shows the same picture once and plays the same ` +
       `music, and a blank page; and how many animation frames a second the game asks for there, and the ` +
-      `mean time of their callbacks, and the same for the page's timers, from which a still screen's changes are drawn (– when there are none).\n\n${table.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
+      `mean time of their callbacks, and the same for the page's timers, from which a still screen's changes are drawn (– when there are none).\n\n${table.join("\n")}\n\n` +
+      `The renderer's share by thread (the page's main thread; the compositor's; the thread pool's, which ` +
+      `rasterises and decodes; the one that runs the page's Web Audio; the others), and the GPU process's, ` +
+      `which composites the browser's picture, from the kernel's accounting of each thread:\n\n` +
+      `${threadTable.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
       `${seconds} s each, headless Chromium with a phone's screen; machine load ${load()} on ` +
       `${os.cpus().length} cores.\n`);
   }
