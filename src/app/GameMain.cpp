@@ -191,6 +191,7 @@ int main(int argc, char** argv) {
             std::cerr << "tapdash: " << error << "\n";
             return 2;
         }
+        line.game.scriptOutput = &std::cout;
     }
 
     std::string error;

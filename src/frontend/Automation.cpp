@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "engine/Android.h"
@@ -67,7 +67,11 @@ std::optional<Automation> Automation::Load(const std::filesystem::path& file, st
 
 void Automation::Error(int line, const std::string& message) {
     ++m_errors;
-    std::cerr << "script line " << line << ": " << message << std::endl;
+    // Through the C streams, not std::cerr: this file is in the browser's game too, and naming
+    // a standard stream would bring their start-up into it. Standard output first, as a tied
+    // std::cerr would, so an answer printed before the fault still comes before it.
+    std::fflush(stdout);
+    std::fprintf(stderr, "script line %d: %s\n", line, message.c_str());
 }
 
 std::optional<std::filesystem::path> Automation::TakeScreenshot() {

@@ -1,7 +1,6 @@
 #include "frontend/FrontEnd.h"
 
 #include <algorithm>
-#include <iostream>
 #include <limits>
 #include <string>
 
@@ -165,9 +164,8 @@ bool FrontEnd::RunFrame() {
     m_events.clear();
     const Viewport viewport = CurrentViewport();
     if (m_options.automation) {
-        std::ostream& out = m_options.scriptOutput ? *m_options.scriptOutput : std::cout;
-        m_options.automation->BeforeFrame(
-            Automation::Context{m_engine.GetWorld(), viewport, m_overlay, out, m_events});
+        m_options.automation->BeforeFrame(Automation::Context{
+            m_engine.GetWorld(), viewport, m_overlay, *m_options.scriptOutput, m_events});
     }
     // Input first: what the player did lands in this frame.
     m_backend.PollEvents(m_events);

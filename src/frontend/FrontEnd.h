@@ -34,7 +34,9 @@ struct FrontEndOptions {
     // repeatable runs for automation. 0: real time.
     double fixedFrameSeconds = 0;
     std::optional<Automation> automation;
-    // Where the script's answers (rect, text) are written; standard output when null.
+    // Where the script's answers (rect, text) are written: required with a script. The desktop
+    // gives its standard output; naming std::cout here would bring the C++ streams' start-up
+    // into every program, the browser's too.
     std::ostream* scriptOutput = nullptr;
     // The runner's speed, for the sense of speed (SpeedView); without it nothing goes by.
     SpeedView::SpeedSource runnerSpeed;

@@ -1,7 +1,8 @@
 #include "frontend/InputBindings.h"
 
 #include <array>
-#include <sstream>
+#include <cstdio>
+#include <string>
 
 namespace frontend {
 namespace {
@@ -106,26 +107,39 @@ std::string InputBindings::PadNames() {
     return Names(kPads);
 }
 
+// Built as plain text, not through a string stream: the page asks for it while the game starts,
+// and a stream would set up the C++ locale and its facets for it, code the browser compiles and
+// runs for nothing else.
 std::string InputBindings::Json() {
-    std::ostringstream out;
-    out << "{\"keys\":[";
+    const auto number = [](float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return std::string(text);
+    };
+    std::string out = "{\"keys\":[";
     const char* comma = "";
     for (const Key& row : kKeys) {
         // The browser names are plain ASCII without quotes or backslashes.
-        out << comma << "{\"key\":\"" << row.key
-            << "\",\"shift\":" << (row.shift ? "true" : "false")
-            << ",\"action\":" << static_cast<int>(row.action) << '}';
+        out += comma;
+        out += "{\"key\":\"";
+        out += row.key;
+        out += "\",\"shift\":";
+        out += row.shift ? "true" : "false";
+        out += ",\"action\":" + std::to_string(static_cast<int>(row.action)) + '}';
         comma = ",";
     }
-    out << "],\"pads\":[";
+    out += "],\"pads\":[";
     comma = "";
     for (const Pad& row : kPads) {
-        out << comma << "{\"button\":" << row.button << ",\"axis\":" << row.axis
-            << ",\"sign\":" << row.sign << ",\"action\":" << static_cast<int>(row.action) << '}';
+        out += comma;
+        out += "{\"button\":" + std::to_string(row.button) +
+               ",\"axis\":" + std::to_string(row.axis) + ",\"sign\":" + std::to_string(row.sign) +
+               ",\"action\":" + std::to_string(static_cast<int>(row.action)) + '}';
         comma = ",";
     }
-    out << "],\"stickPressed\":" << kStickPressed << ",\"stickReleased\":" << kStickReleased << '}';
-    return out.str();
+    out += "],\"stickPressed\":" + number(kStickPressed) +
+           ",\"stickReleased\":" + number(kStickReleased) + '}';
+    return out;
 }
 
 }  // namespace frontend
