@@ -45,7 +45,10 @@ MARKS.forEach((mark, at) => {
   const ratio = median(sides.A.map((times, pair) => sides.B[pair][at] / times[at]));
   console.log(`${mark.padEnd(30)}${a.toFixed(0).padStart(8)}${b.toFixed(0).padStart(8)}   ${ratio.toFixed(3)}`);
 });
-const span = (times) => times[3] - times[1];
-console.log(`${"main → first complete frame".padEnd(30)}${median(sides.A.map(span)).toFixed(0).padStart(8)}` +
-            `${median(sides.B.map(span)).toFixed(0).padStart(8)}   ` +
-            `${median(sides.A.map((times, pair) => span(sides.B[pair]) / span(times))).toFixed(3)}`);
+// The wasm's own part: from main called to the first frame, and to the first complete one.
+for (const [name, from, to] of [["main → first frame", 1, 2], ["main → first complete frame", 1, 3]]) {
+  const span = (times) => times[to] - times[from];
+  console.log(`${name.padEnd(30)}${median(sides.A.map(span)).toFixed(0).padStart(8)}` +
+              `${median(sides.B.map(span)).toFixed(0).padStart(8)}   ` +
+              `${median(sides.A.map((times, pair) => span(sides.B[pair]) / span(times))).toFixed(3)}`);
+}
