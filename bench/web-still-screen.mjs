@@ -31,7 +31,8 @@ const ms = (value) => (value === null ? "–" : `${value.toFixed(3)} ms`);
 
 // The threads of a renderer process by what they do, as Linux names them (a name is cut at
 // 15 letters): the page's main thread (the process's first), the compositor, the thread pool
-// (rasterising, decoding), the audio thread that runs the page's Web Audio graph, and the rest.
+// (V8's background compiling, decoding), the audio thread that runs the page's Web Audio
+// graph, and the rest.
 const THREADS = ["main", "compositor", "thread pool", "audio", "other"];
 function threadKind(pid, tid, name) {
   if (tid === String(pid)) return "main";
@@ -317,7 +318,9 @@ async function main() {
   }
   // Where the renderer's time goes, thread by thread, and the GPU process's beside it (each a
   // median of its own, so a row's parts need not add up to its whole exactly).
-  const threadTable = [`| screen | page | ${THREADS.map((kind) => `${kind} thread`).join(" | ")} | GPU process |`,
+  const heading = { main: "main thread", compositor: "compositor", "thread pool": "thread pool",
+                    audio: "Web Audio", other: "the rest" };
+  const threadTable = [`| screen | page | ${THREADS.map((kind) => heading[kind]).join(" | ")} | GPU process |`,
                        `|---|---|${THREADS.map(() => "---|").join("")}---|`];
   for (const [screen, measured] of Object.entries(rows)) {
     for (const side of ["game", "bare"]) {
@@ -336,8 +339,8 @@ async function main() {
       `left alone on a screen, beside a bare page that shows the same picture once and plays the same ` +
       `music, and a blank page; and how many animation frames a second the game asks for there, and the ` +
       `mean time of their callbacks, and the same for the page's timers, from which a still screen's changes are drawn (– when there are none).\n\n${table.join("\n")}\n\n` +
-      `The renderer's share by thread (the page's main thread; the compositor's; the thread pool's, which ` +
-      `rasterises and decodes; the one that runs the page's Web Audio; the others), and the GPU process's, ` +
+      `The renderer's share by thread (the page's main thread; the compositor's; the thread pool's, where ` +
+      `V8 compiles in the background and pictures are decoded; the one that runs the page's Web Audio; the others), and the GPU process's, ` +
       `which composites the browser's picture, from the kernel's accounting of each thread:\n\n` +
       `${threadTable.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
       `${seconds} s each, headless Chromium with a phone's screen; machine load ${load()} on ` +
