@@ -69,33 +69,21 @@ class TapdashCanvas {
   }
 
   // The start screen's pictures, made ready as soon as their bytes are here (`bytes`: as much
-  // of the first data package as has arrived) in the moments the page has nothing else to do
-  // while the wasm compiles and the game starts: decoded, and one of the screen's shape (a
-  // background) drawn at the canvas's size as well. The game's first frame then finds them
-  // ready and has at most to draw the others at the sizes it shows them. Only in idle moments:
-  // the page's own start (instantiating the wasm, the game's main) must not wait for them. A
-  // picture the game asks for before it was begun is decoded then, as any other.
+  // of the first data package as has arrived): decoded, and one of the screen's shape (a
+  // background) drawn at the canvas's size as well. Begun at once, not in some idle moment
+  // later: the page is busy from its scripts to the game's first frame, so an idle moment comes
+  // only after that frame, which would then find them missing, be thrown away and be drawn
+  // again. Their decodes fall between the page's other tasks, and the game's first frame finds
+  // them ready and whole. A picture the game asks for before it was begun is decoded then, as
+  // any other.
   beginFirstPictures(bytes, pictures) {
     for (const { file, start, end } of pictures) {
       if (end > bytes.length || this.begun.has(file)) continue;
       const picture = TapdashCanvas.picture(bytes.slice(start, end), file);
       picture.firstScreen = true;
       this.begun.set(file, picture);
-      TapdashCanvas.whenIdle(() => this.decode(picture));
+      this.decode(picture);
     }
-  }
-
-  // The game has started: the start screen's pictures not begun yet in an idle moment are
-  // begun now, so they decode while the game waits for its first animation frame, which asks
-  // for them.
-  decodeFirstPictures() {
-    for (const picture of this.begun.values()) this.decode(picture);
-  }
-
-  // `work` once the page's main thread is idle (where a browser cannot say: soon).
-  static whenIdle(work) {
-    if (typeof requestIdleCallback === "function") requestIdleCallback(work);
-    else setTimeout(work, 0);
   }
 
   decode(picture) {
@@ -126,7 +114,7 @@ class TapdashCanvas {
       picture.width = picture.image.naturalWidth;
       picture.height = picture.image.naturalHeight;
       if (picture.width > 0 && picture.height > 0) {
-        if (picture.firstScreen) TapdashCanvas.whenIdle(() => this.drawAtScreenSize(picture));
+        if (picture.firstScreen) this.drawAtScreenSize(picture);
         this.rasteriseAsked(picture);
         done(1);
       } else {

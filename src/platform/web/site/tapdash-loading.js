@@ -183,8 +183,19 @@ TapdashLoading.begin = function () {
     ? WebAssembly.compileStreaming(wasm)
     : wasm.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
   begin("tapdash.data", loading.fetch("tapdash.data", "application/octet-stream"));
-  begin("fonts/tapdash-cjk.woff2", loading.bytes("fonts/tapdash-cjk.woff2"));
+  // The font's face is made the moment its bytes are here: the browser decodes it in a task
+  // of its own, which on a busy page would otherwise come only after the game's first frame had
+  // found its labels waiting for it.
+  begin("fonts/tapdash-cjk.woff2", loading.bytes("fonts/tapdash-cjk.woff2").then(TapdashLoading.fontFace));
   return loading;
+};
+
+// The game's font (the page's "Tapdash CJK") made from its bytes and added to the page's
+// fonts; resolves to the face once it is loaded.
+TapdashLoading.fontFace = function (bytes) {
+  const face = new FontFace("Tapdash CJK", bytes);
+  document.fonts.add(face);
+  return face.load();
 };
 
 // What begin() began for `url`, handed over once: the compiled wasm's module, the data

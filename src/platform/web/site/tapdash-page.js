@@ -173,7 +173,6 @@
     started = true;
     performance.mark("tapdash-main");
     module.callMain([]);
-    video.decodeFirstPictures();
     if (tapdash.storage === null) tapdash.storage = "local";
   }
 

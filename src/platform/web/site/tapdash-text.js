@@ -9,16 +9,13 @@
 "use strict";
 
 class TapdashText {
-  // `fontBytes`: a promise of the font file's bytes (the page fetches it beside the game).
-  constructor(fontBytes) {
+  // `font`: a promise of the font file's bytes (the page fetches it beside the game), or of
+  // its face already made from them (the page makes it the moment the bytes are here).
+  constructor(font) {
     // Anything the subset lacks falls back to the browser's own letters.
     this.family = "\"Tapdash CJK\", sans-serif";
     this.loaded = false;
-    fontBytes.then((bytes) => {
-      const face = new FontFace("Tapdash CJK", bytes);
-      document.fonts.add(face);
-      return face.load();
-    }).catch((error) => {
+    font.then((bytes) => (bytes instanceof FontFace ? bytes : TapdashLoading.fontFace(bytes))).catch((error) => {
       console.warn(`tapdash: the game's font cannot be loaded (${error && error.message}); ` +
                    "texts are drawn in the browser's own");
     }).finally(() => { this.loaded = true; });
