@@ -141,9 +141,13 @@ TapdashTabs.ANSWER_MS = 300;
 TapdashTabs.PLAY_HERE = "tapdash.play-here";
 
 // The player asked the page before this one to play here (the button of the screen that says
-// another tab plays), once.
+// another tab plays), once. That page reloaded itself to ask, so a page that was not reloaded
+// does not look: the first look at the session's storage waits on the browser (milliseconds,
+// in the middle of a first visit's start).
 TapdashTabs.askedToPlayHere = function () {
   try {
+    const navigation = performance.getEntriesByType("navigation")[0];
+    if (navigation && navigation.type !== "reload") return false;
     const asked = sessionStorage.getItem(TapdashTabs.PLAY_HERE) === "1";
     sessionStorage.removeItem(TapdashTabs.PLAY_HERE);
     return asked;
