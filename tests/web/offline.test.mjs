@@ -80,3 +80,29 @@ test("after one visit every file is kept and the game starts with no network", a
   await waitForState(page, (state) => state.character.coins >= 1);
   assert.deepEqual(await pageErrors(page), []);
 });
+
+// Chromium answers a returning player's hashed files from the site's cache itself (the
+// worker's static routes), without waiting on the worker's script for each. A route the
+// browser refused would be silently dropped and every file would go through the worker
+// again: the resource timings say which way each file came.
+test("a returning visit has its hashed files from the cache without the worker's script", async (t) => {
+  if (site.engine !== "chromium") return t.skip("only Chromium has the worker's static routes");
+  const player = await site.newPlayer();
+  const first = await openGame(await openPage(player), site.url);
+  await waitForOfflineCopy(first);
+  // One tab plays at a time: the player comes back once the first is closed.
+  await first.page.close();
+  const again = await openGame(await openPage(player), site.url);
+  const ways = await again.evaluate(() => performance.getEntriesByType("resource")
+    .filter((entry) => /\.[0-9a-f]{10}\./.test(entry.name))
+    .map((entry) => ({
+      file: entry.name.replace(/^.*\//, ""),
+      way: `${entry.workerMatchedSourceType}/${entry.workerFinalSourceType}`,
+    })));
+  const files = ways.map((each) => each.file);
+  for (const kind of [".wasm", ".data", ".woff2", ".js"]) {
+    assert.ok(files.some((file) => file.endsWith(kind)), `no ${kind} file among ${files.join(", ")}`);
+  }
+  assert.deepEqual(ways.filter((each) => each.way !== "cache/cache"), []);
+  assert.deepEqual(await pageErrors(again), []);
+});
