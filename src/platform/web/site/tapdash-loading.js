@@ -95,6 +95,38 @@ class TapdashLoading {
     }
   }
 
+  // `url` read as it arrives, before anyone wants it: its chunks are kept, and whoever takes
+  // them (take(each)) gets those come so far at once and then each as it comes. `arrived`
+  // settles once the last is here; it rejects as fetch() does.
+  stream(url, type) {
+    const kept = [];
+    let each = null;
+    const hand = (chunk) => {
+      if (each) each(chunk);
+      else kept.push(chunk);
+    };
+    const arrived = this.fetch(url, type).then((response) => {
+      if (!response.body) return response.arrayBuffer().then((bytes) => hand(new Uint8Array(bytes)));
+      const reader = response.body.getReader();
+      const next = () => reader.read().then(({ done, value }) => {
+        if (done) return undefined;
+        hand(value);
+        return next();
+      });
+      return next();
+    });
+    // Whoever takes it handles a failure; until then it is not an uncaught one.
+    arrived.catch(() => {});
+    return {
+      arrived,
+      take(taker) {
+        each = taker;
+        for (const chunk of kept.splice(0)) taker(chunk);
+        return arrived;
+      },
+    };
+  }
+
   // The bytes of `url`, counted.
   bytes(url) {
     return this.fetch(url, "application/octet-stream").then((response) => response.arrayBuffer());
@@ -182,7 +214,11 @@ TapdashLoading.begin = function () {
   begin("tapdash.wasm", typeof WebAssembly.compileStreaming === "function"
     ? WebAssembly.compileStreaming(wasm)
     : wasm.then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-  begin("tapdash.data", loading.fetch("tapdash.data", "application/octet-stream"));
+  // The data package is read as it comes, while the other scripts arrive and run, not only
+  // once the game's script asks for it: its start screen's pictures can then be begun the
+  // moment the game's page is there, and the game's start does not wait on reading it.
+  const data = loading.stream("tapdash.data", "application/octet-stream");
+  loading.begun.set("tapdash.data", data);
   // The font's face is made the moment its bytes are here: the browser decodes it in a task
   // of its own, which on a busy page would otherwise come only after the game's first frame had
   // found its labels waiting for it.
@@ -199,7 +235,7 @@ TapdashLoading.fontFace = function (bytes) {
 };
 
 // What begin() began for `url`, handed over once: the compiled wasm's module, the data
-// package's counted response, the font's bytes. Anything else (or asked again) is fetched now.
+// package's stream (stream()), the font's face. Anything else (or asked again) is fetched now.
 TapdashLoading.prototype.take = function (url, otherwise) {
   const begun = this.begun && this.begun.get(url);
   if (!begun) return otherwise();

@@ -378,27 +378,18 @@
       const into = new Uint8Array(buffer);
       const pictures = TapdashCanvas.firstPictures(document.querySelector('meta[name="tapdash-first-pictures"]')
         ?.content);
-      game.dataArrived = loading.take(name, () => loading.fetch(name, "application/octet-stream")).then((response) => {
-        if (!response.body) {
-          return response.arrayBuffer().then((bytes) => {
-            into.set(new Uint8Array(bytes));
-            video.beginFirstPictures(into, pictures);
-          });
-        }
-        const reader = response.body.getReader();
-        let at = 0;
-        const next = () => reader.read().then(({ done, value }) => {
-          if (done) {
-            if (at !== size) throw new Error(`${name}: ${at} bytes instead of ${size}`);
-            return;
-          }
-          if (at + value.byteLength > size) throw new Error(`${name}: more than ${size} bytes`);
-          into.set(value, at);
-          at += value.byteLength;
-          video.beginFirstPictures(into.subarray(0, at), pictures);
-          return next();
-        });
-        return next();
+      let at = 0;
+      let over = false;
+      const data = loading.take(name, () => loading.stream(name, "application/octet-stream"));
+      game.dataArrived = data.take((chunk) => {
+        if (at + chunk.byteLength > size) over = true;
+        if (over) return;
+        into.set(chunk, at);
+        at += chunk.byteLength;
+        video.beginFirstPictures(into.subarray(0, at), pictures);
+      }).then(() => {
+        if (over) throw new Error(`${name}: more than ${size} bytes`);
+        if (at !== size) throw new Error(`${name}: ${at} bytes instead of ${size}`);
       });
       return buffer;
     },
