@@ -66,19 +66,22 @@ std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view pat
     for (std::size_t root = 0; root < m_roots.size(); ++root) {
         for (std::string_view extension : ExtensionsOf(kind)) {
             if (m_fixed ? IsListed(root, path, extension) : IsFile(root, path, extension)) {
-                fs::path file =
-                    m_roots[root] / "Resources" / (std::string(path) + std::string(extension));
-                return found.emplace(std::string(path), std::move(file)).first->second;
+                return found.emplace(std::string(path), FileAt(root, path, extension))
+                    .first->second;
             }
         }
     }
     return std::nullopt;
 }
 
+fs::path Resources::FileAt(std::size_t root, std::string_view path,
+                           std::string_view extension) const {
+    return m_roots[root] / "Resources" / (std::string(path) + std::string(extension));
+}
+
 bool Resources::IsFile(std::size_t root, std::string_view path, std::string_view extension) const {
     std::error_code error;
-    return fs::is_regular_file(
-        m_roots[root] / "Resources" / (std::string(path) + std::string(extension)), error);
+    return fs::is_regular_file(FileAt(root, path, extension), error);
 }
 
 const std::unordered_set<std::string>& Resources::Listing() const {

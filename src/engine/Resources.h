@@ -89,6 +89,9 @@ private:
     // and each root's Resources folder made plain, as the listing names its files.
     mutable std::optional<std::unordered_set<std::string>> m_listed;
     mutable std::vector<std::string> m_listedFolders;
+    // m_roots[root]'s Resources/path + extension, where FindFile looks for a resource.
+    std::filesystem::path FileAt(std::size_t root, std::string_view path,
+                                 std::string_view extension) const;
     // Whether m_roots[root]'s Resources holds path + extension: looked for, or in the listing.
     bool IsFile(std::size_t root, std::string_view path, std::string_view extension) const;
     bool IsListed(std::size_t root, std::string_view path, std::string_view extension) const;
