@@ -100,29 +100,38 @@ class TapdashCanvas {
       return;
     }
     const type = picture.svg ? "image/svg+xml" : "image/png";
-    const url = URL.createObjectURL(new Blob([picture.bytes], { type }));
+    picture.url = URL.createObjectURL(new Blob([picture.bytes], { type }));
     picture.bytes = null;
     picture.image = new Image();
-    const done = (state, problem) => {
-      URL.revokeObjectURL(url);
-      picture.state = state;
-      if (problem) console.warn(`tapdash: ${picture.file}: ${problem}; drawn without it`);
-      if (this.decoding === picture) this.decoding = null;
-      this.decodeNextWaiting();
-    };
-    picture.image.onload = () => {
-      picture.width = picture.image.naturalWidth;
-      picture.height = picture.image.naturalHeight;
-      if (picture.width > 0 && picture.height > 0) {
-        if (picture.firstScreen) this.drawAtScreenSize(picture);
-        this.rasteriseAsked(picture);
-        done(1);
-      } else {
-        done(-1, "picture has no size");
-      }
-    };
-    picture.image.onerror = () => done(-1, "picture cannot be decoded");
-    picture.image.src = url;
+    picture.image.onload = () => this.loaded(picture);
+    picture.image.onerror = () => this.settle(picture, -1, "picture cannot be decoded");
+    picture.image.src = picture.url;
+  }
+
+  // The picture's image has its pixels: measured, and drawn at the sizes already asked for.
+  // Called from its load event, or sooner, when the game wants it (see `wanted`); only once.
+  loaded(picture) {
+    if (picture.state !== 0) return;
+    picture.width = picture.image.naturalWidth;
+    picture.height = picture.image.naturalHeight;
+    if (picture.width <= 0 || picture.height <= 0) {
+      this.settle(picture, -1, "picture has no size");
+      return;
+    }
+    if (picture.firstScreen) this.drawAtScreenSize(picture);
+    this.rasteriseAsked(picture);
+    this.settle(picture, 1);
+  }
+
+  // The picture's decode is over, with its state (1 decoded, -1 not), and the next picture
+  // waiting may begin.
+  settle(picture, state, problem) {
+    URL.revokeObjectURL(picture.url);
+    picture.url = null;
+    picture.state = state;
+    if (problem) console.warn(`tapdash: ${picture.file}: ${problem}; drawn without it`);
+    if (this.decoding === picture) this.decoding = null;
+    this.decodeNextWaiting();
   }
 
   // The next picture handed over ahead of time, once the one before it is decoded.
@@ -137,10 +146,15 @@ class TapdashCanvas {
     }
   }
 
-  // The game wants the picture now: it is decoded at once, ahead of the waiting ones.
+  // The game wants the picture now: it is decoded at once, ahead of the waiting ones. One the
+  // browser has read already is taken as it is: the browser queues its load event behind the
+  // very frame that wants it, which would then be drawn without it and drawn again.
   wanted(handle) {
     const picture = this.pictures[handle];
     this.decode(picture);
+    if (picture.state === 0 && picture.image && picture.image.complete && picture.image.naturalWidth > 0) {
+      this.loaded(picture);
+    }
     return picture;
   }
 
