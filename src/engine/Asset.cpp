@@ -5,11 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/FilePath.h"
 #include "engine/GameObject.h"
 
 namespace engine {
 
-ObjectTemplate::ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root,
+ObjectTemplate::ObjectTemplate(std::string path, std::string file, nlohmann::json root,
                                std::shared_ptr<GameObject> checked, const Engine* builtBy)
     : Asset(std::move(path), std::move(file)),
       m_root(std::make_unique<const nlohmann::json>(std::move(root))),
@@ -27,7 +28,7 @@ std::shared_ptr<GameObject> ObjectTemplate::TakeChecked(const Engine& engine) co
 }
 
 bool Sprite::IsSvg() const {
-    std::string extension = File().extension().string();
+    std::string extension(FilePath::Extension(File()));
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".svg";

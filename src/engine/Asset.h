@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,17 +18,16 @@ enum class AssetKind { Template, Sprite, AudioClip };
 // such as "Prefabs/Character".
 class Asset {
 public:
-    Asset(std::string path, std::filesystem::path file)
-        : m_path(std::move(path)), m_file(std::move(file)) {}
+    Asset(std::string path, std::string file) : m_path(std::move(path)), m_file(std::move(file)) {}
     virtual ~Asset() = default;
     virtual AssetKind Kind() const = 0;
 
     const std::string& Path() const { return m_path; }
-    const std::filesystem::path& File() const { return m_file; }
+    const std::string& File() const { return m_file; }
 
 private:
     std::string m_path;
-    std::filesystem::path m_file;
+    std::string m_file;
 };
 
 // A picture. The platform rasterises the file at the size it is drawn.
@@ -47,7 +45,7 @@ public:
 class AudioClip final : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::AudioClip;
-    AudioClip(std::string path, std::filesystem::path file, float length)
+    AudioClip(std::string path, std::string file, float length)
         : Asset(std::move(path), std::move(file)), m_length(length) {}
     AssetKind Kind() const override { return kKind; }
     float Length() const { return m_length; }
@@ -62,7 +60,7 @@ class ObjectTemplate final : public Asset {
 public:
     static constexpr AssetKind kKind = AssetKind::Template;
     // `checked`: the copy that checking built (off-world, not awake) in `builtBy`.
-    ObjectTemplate(std::string path, std::filesystem::path file, nlohmann::json root,
+    ObjectTemplate(std::string path, std::string file, nlohmann::json root,
                    std::shared_ptr<GameObject> checked = nullptr, const Engine* builtBy = nullptr);
     ~ObjectTemplate() override;
     AssetKind Kind() const override { return kKind; }

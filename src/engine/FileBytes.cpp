@@ -2,11 +2,11 @@
 
 namespace engine {
 
-FileBytes::Handle FileBytes::Open(const std::filesystem::path& file) {
+FileBytes::Handle FileBytes::Open(const std::string& file) {
     return Handle(std::fopen(file.c_str(), "rb"), &std::fclose);
 }
 
-std::optional<std::string> FileBytes::Read(const std::filesystem::path& file) {
+std::optional<std::string> FileBytes::Read(const std::string& file) {
     const Handle in = Open(file);
     if (!in) return std::nullopt;
     std::string bytes;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,13 +13,13 @@ namespace engine {
 class FileBytes {
 public:
     // Nothing when the file cannot be opened or read.
-    static std::optional<std::string> Read(const std::filesystem::path& file);
+    static std::optional<std::string> Read(const std::string& file);
 
     // The file opened for reading through the C stream, closed with the handle; null when it
     // cannot be opened. Not the C++ file streams: they bring far more code to a browser's first
     // frame, which compiles each function the first time it runs.
     using Handle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-    static Handle Open(const std::filesystem::path& file);
+    static Handle Open(const std::string& file);
 };
 
 }  // namespace engine

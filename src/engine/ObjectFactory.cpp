@@ -204,7 +204,7 @@ std::shared_ptr<GameObject> ObjectFactory::Build(const JsonReader& data, int dep
         const std::string path = data.String("template");
         auto nested = Resources::Load<ObjectTemplate>(path);
         if (!nested) data.Fail("template", "no usable template at \"" + path + "\"");
-        object = Build(JsonReader(nested->Root(), nested->File().string()), depth + 1);
+        object = Build(JsonReader(nested->Root(), nested->File()), depth + 1);
         if (data.Has("name")) object->SetName(data.String("name"));
     } else {
         object = std::make_shared<GameObject>(data.String("name"));
@@ -252,7 +252,7 @@ Ref<GameObject> Instantiate(const ObjectTemplate& objectTemplate, GameObject* pa
         object = objectTemplate.TakeChecked(engine);
         if (!object) {
             object = ObjectFactory::Build(
-                JsonReader(objectTemplate.Root(), objectTemplate.File().string()));
+                JsonReader(objectTemplate.Root(), objectTemplate.File()));
         }
         engine.GetWorld().AdoptRoot(object);
         if (parent) object->SetParent(parent, false);

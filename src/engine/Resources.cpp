@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/FileBytes.h"
+#include "engine/FilePath.h"
 #include "engine/LoadError.h"
 #include "engine/Log.h"
 #include "engine/ObjectFactory.h"
@@ -51,9 +52,11 @@ Resources& Resources::Current() {
     return Engine::Current().GetResources();
 }
 
-Resources::Resources(std::vector<fs::path> roots) : m_roots(std::move(roots)) {}
+Resources::Resources(const std::vector<fs::path>& roots) {
+    for (const fs::path& root : roots) m_roots.push_back(root.native());
+}
 
-std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view path) const {
+std::optional<std::string> Resources::FindFile(AssetKind kind, std::string_view path) const {
     // Resource paths are names inside the asset roots: no way out of them.
     if (path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos ||
         path.find('\\') != std::string_view::npos) {
@@ -74,44 +77,41 @@ std::optional<fs::path> Resources::FindFile(AssetKind kind, std::string_view pat
     return std::nullopt;
 }
 
-fs::path Resources::FileAt(std::size_t root, std::string_view path,
-                           std::string_view extension) const {
-    return m_roots[root] / "Resources" / (std::string(path) + std::string(extension));
+std::string Resources::FileAt(std::size_t root, std::string_view path,
+                              std::string_view extension) const {
+    std::string file = FilePath::Join(FilePath::Join(m_roots[root], "Resources"), path);
+    file += extension;
+    return file;
 }
 
 bool Resources::IsFile(std::size_t root, std::string_view path, std::string_view extension) const {
     std::error_code error;
-    return fs::is_regular_file(FileAt(root, path, extension), error);
+    return fs::is_regular_file(fs::path(FileAt(root, path, extension)), error);
 }
 
 const std::unordered_set<std::string>& Resources::Listing() const {
     if (!m_listed) {
-        m_listed.emplace();
-        std::error_code error;
-        for (const fs::path& each : m_roots) {
+        std::vector<std::string> files;
+        for (const std::string& each : m_roots) {
             // What is listed under a plain folder is plain too: only the folder is made so.
-            const fs::path folder = (each / "Resources").lexically_normal();
-            m_listedFolders.push_back(folder.native());
-            for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
-                if (entry.is_regular_file(error)) m_listed->insert(entry.path().native());
-            }
+            m_listedFolders.push_back(FilePath::Normal(FilePath::Join(each, "Resources")));
+            FilePath::AddFilesUnder(m_listedFolders.back(), files);
         }
+        m_listed.emplace(std::make_move_iterator(files.begin()),
+                         std::make_move_iterator(files.end()));
     }
     return *m_listed;
 }
 
-std::vector<fs::path> Resources::ListedFiles(AssetKind kind) const {
+std::vector<std::string> Resources::ListedFiles(AssetKind kind) const {
     const std::span<const std::string_view> extensions = ExtensionsOf(kind);
-    std::vector<fs::path> files;
+    std::vector<std::string> files;
     for (const std::string& name : Listing()) {
-        // The extension as text, after the name's last slash and not its whole file name.
-        const std::string_view file = std::string_view(name).substr(name.rfind('/') + 1);
-        const std::size_t dot = file.rfind('.');
-        if (dot == std::string_view::npos || dot == 0) continue;
-        if (std::find(extensions.begin(), extensions.end(), file.substr(dot)) != extensions.end())
-            files.emplace_back(name);
+        const std::string_view extension = FilePath::Extension(name);
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end())
+            files.push_back(name);
     }
-    std::sort(files.begin(), files.end());
+    std::sort(files.begin(), files.end(), FilePath::Before);
     return files;
 }
 
@@ -124,13 +124,14 @@ bool Resources::IsListed(std::size_t root, std::string_view path,
     name += '/';
     name += path;
     name += extension;
-    if (!IsPlain(path)) name = fs::path(name).lexically_normal().native();
+    if (!IsPlain(path)) name = FilePath::Normal(name);
     return m_listed->contains(name);
 }
 
-std::optional<fs::path> Resources::SceneFile(int index) const {
-    for (const fs::path& root : m_roots) {
-        fs::path candidate = root / "Scenes" / ("Scene" + std::to_string(index) + ".json");
+std::optional<std::string> Resources::SceneFile(int index) const {
+    for (const std::string& root : m_roots) {
+        std::string candidate =
+            FilePath::Join(root, "Scenes/Scene" + std::to_string(index) + ".json");
         std::error_code error;
         if (fs::is_regular_file(candidate, error)) return candidate;
     }
@@ -148,21 +149,20 @@ void Resources::ReportOnce(const std::string& key, const std::string& message) {
 }
 
 std::shared_ptr<Asset> Resources::LoadKind(AssetKind kind, std::string_view path) {
-    std::optional<fs::path> file = FindFile(kind, path);
+    std::optional<std::string> file = FindFile(kind, path);
     if (!file) return nullptr;
     return Read(kind, std::string(path), *file);
 }
 
 std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
-                                       const fs::path& file) {
+                                       const std::string& file) {
     ++m_readCount;
     switch (kind) {
         case AssetKind::Sprite: return std::make_shared<Sprite>(path, file);
         case AssetKind::AudioClip: {
             const float length = SoundLength::Of(file);
             if (length < 0) {
-                ReportOnce(file.string(),
-                           file.string() + ": not a readable WAV or MP3 sound; skipped");
+                ReportOnce(file, file + ": not a readable WAV or MP3 sound; skipped");
                 return nullptr;
             }
             return std::make_shared<AudioClip>(path, file, length);
@@ -170,23 +170,23 @@ std::shared_ptr<Asset> Resources::Read(AssetKind kind, const std::string& path,
         case AssetKind::Template: {
             // A template that names itself, directly or not, would never finish building.
             if (m_templateDepth > 16) {
-                ReportOnce(file.string(), file.string() + ": templates nest too deep (a cycle?)");
+                ReportOnce(file, file + ": templates nest too deep (a cycle?)");
                 return nullptr;
             }
             const std::optional<std::string> text = FileBytes::Read(file);
             nlohmann::json root = text ? nlohmann::json::parse(*text, nullptr, false)
                                        : nlohmann::json(nlohmann::json::value_t::discarded);
             if (root.is_discarded()) {
-                ReportOnce(file.string(), file.string() + ": not valid JSON; template not loaded");
+                ReportOnce(file, file + ": not valid JSON; template not loaded");
                 return nullptr;
             }
             ++m_templateDepth;
             std::shared_ptr<GameObject> checked;
             try {
-                checked = ObjectFactory::Validate(root, file.string());
+                checked = ObjectFactory::Validate(root, file);
             } catch (const LoadError& error) {
                 --m_templateDepth;
-                ReportOnce(file.string(), std::string(error.what()) + "; template not loaded");
+                ReportOnce(file, std::string(error.what()) + "; template not loaded");
                 return nullptr;
             }
             --m_templateDepth;
@@ -201,8 +201,8 @@ std::vector<std::shared_ptr<Asset>> Resources::LoadAllKind(AssetKind kind,
                                                            std::string_view folder) {
     std::vector<std::string> paths;
     const std::span<const std::string_view> extensions = ExtensionsOf(kind);
-    for (const fs::path& root : m_roots) {
-        const fs::path base = root / "Resources";
+    for (const std::string& root : m_roots) {
+        const fs::path base = fs::path(root) / "Resources";
         std::error_code error;
         const fs::path directory = base / std::string(folder);
         if (folder.find("..") != std::string_view::npos || !fs::is_directory(directory, error)) {

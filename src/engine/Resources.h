@@ -24,8 +24,7 @@ class Resources {
 public:
     static Resources& Current();
 
-    explicit Resources(std::vector<std::filesystem::path> roots);
-    const std::vector<std::filesystem::path>& Roots() const { return m_roots; }
+    explicit Resources(const std::vector<std::filesystem::path>& roots);
 
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path) {
@@ -50,8 +49,8 @@ public:
     std::vector<std::shared_ptr<Asset>> LoadAllKind(AssetKind kind, std::string_view folder);
     std::shared_ptr<ResourceRequest> LoadAsyncKind(AssetKind kind, std::string_view path);
 
-    std::optional<std::filesystem::path> FindFile(AssetKind kind, std::string_view path) const;
-    std::optional<std::filesystem::path> SceneFile(int index) const;
+    std::optional<std::string> FindFile(AssetKind kind, std::string_view path) const;
+    std::optional<std::string> SceneFile(int index) const;
     int SceneCount() const;
 
     // How many asynchronous-load frames a request takes (0: done at once).
@@ -60,16 +59,15 @@ public:
     void SetFixed(bool fixed) { m_fixed = fixed; }
     // Every file of the kind under the roots' Resources folders, in order, from that listing
     // (made now if no lookup has made it yet).
-    std::vector<std::filesystem::path> ListedFiles(AssetKind kind) const;
+    std::vector<std::string> ListedFiles(AssetKind kind) const;
     // Files read so far; lets tests see that a template is read from storage once.
     std::size_t ReadCount() const { return m_readCount; }
 
 private:
-    std::shared_ptr<Asset> Read(AssetKind kind, const std::string& path,
-                                const std::filesystem::path& file);
+    std::shared_ptr<Asset> Read(AssetKind kind, const std::string& path, const std::string& file);
     void ReportOnce(const std::string& key, const std::string& message);
 
-    std::vector<std::filesystem::path> m_roots;
+    std::vector<std::string> m_roots;
     int m_requestFrames = 0;
     std::size_t m_readCount = 0;
     std::set<std::string> m_reported;
@@ -81,8 +79,7 @@ private:
             return std::hash<std::string_view>{}(path);
         }
     };
-    using FoundFiles =
-        std::unordered_map<std::string, std::filesystem::path, PathHash, std::equal_to<>>;
+    using FoundFiles = std::unordered_map<std::string, std::string, PathHash, std::equal_to<>>;
     mutable std::array<FoundFiles, static_cast<std::size_t>(AssetKind::AudioClip) + 1> m_found;
     bool m_fixed = false;
     // With fixed roots: every file under each root's Resources, listed at the first lookup,
@@ -90,8 +87,7 @@ private:
     mutable std::optional<std::unordered_set<std::string>> m_listed;
     mutable std::vector<std::string> m_listedFolders;
     // m_roots[root]'s Resources/path + extension, where FindFile looks for a resource.
-    std::filesystem::path FileAt(std::size_t root, std::string_view path,
-                                 std::string_view extension) const;
+    std::string FileAt(std::size_t root, std::string_view path, std::string_view extension) const;
     // Whether m_roots[root]'s Resources holds path + extension: looked for, or in the listing.
     bool IsFile(std::size_t root, std::string_view path, std::string_view extension) const;
     bool IsListed(std::size_t root, std::string_view path, std::string_view extension) const;

@@ -31,7 +31,7 @@ int SceneManager::ActiveSceneIndex() {
 }
 
 bool SceneManager::LoadNow(int index, LoadSceneMode mode) {
-    std::optional<std::filesystem::path> file = Resources::Current().SceneFile(index);
+    std::optional<std::string> file = Resources::Current().SceneFile(index);
     if (!file) {
         Log::Problem("scene " + std::to_string(index) + " is not in the build (no Scenes/Scene" +
                      std::to_string(index) + ".json)");
@@ -42,7 +42,7 @@ bool SceneManager::LoadNow(int index, LoadSceneMode mode) {
                                      : nlohmann::json(nlohmann::json::value_t::discarded);
     if (root.is_discarded() || !root.is_object() || !root.contains("objects") ||
         !root["objects"].is_array()) {
-        Log::Problem(file->string() + ": not a scene (expected {\"objects\": [...]})");
+        Log::Problem(*file + ": not a scene (expected {\"objects\": [...]})");
         return false;
     }
     // Build every root off-world first, so a broken scene changes nothing.
@@ -50,7 +50,7 @@ bool SceneManager::LoadNow(int index, LoadSceneMode mode) {
     Engine& engine = Engine::Current();
     try {
         Engine::AwakeHold hold(engine);
-        const JsonReader scene(root, file->string());
+        const JsonReader scene(root, *file);
         const nlohmann::json& list = root["objects"];
         for (std::size_t i = 0; i < list.size(); ++i) {
             objects.push_back(ObjectFactory::Build(JsonReader(list[i], scene, "objects", i)));

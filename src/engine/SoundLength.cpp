@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-namespace fs = std::filesystem;
-
 std::uint32_t ReadLittle32(const unsigned char* bytes) {
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
            (static_cast<std::uint32_t>(bytes[3]) << 24);
@@ -65,13 +63,13 @@ std::optional<Mp3Frame> ReadFrameHeader(const unsigned char* h) {
 
 }  // namespace
 
-float SoundLength::Of(const fs::path& file) {
+float SoundLength::Of(const std::string& file) {
     const float wav = OfWav(file);
     return wav >= 0 ? wav : OfMp3(file);
 }
 
 // The length of a PCM WAV file from its header: the data's size over the byte rate.
-float SoundLength::OfWav(const fs::path& file) {
+float SoundLength::OfWav(const std::string& file) {
     // Only the header is read.
     const FileBytes::Handle in = FileBytes::Open(file);
     if (!in) return -1;
@@ -109,7 +107,7 @@ float SoundLength::OfWav(const fs::path& file) {
 // The length of an MP3 file: with an encoder's Info (or Xing) tag in its first frame, the
 // frames it counts less the encoder's delay and padding (LAME's tag gives both); without one,
 // every frame is counted.
-float SoundLength::OfMp3(const fs::path& file) {
+float SoundLength::OfMp3(const std::string& file) {
     const std::optional<std::string> text = FileBytes::Read(file);
     if (!text) return -1;
     const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text->data()),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -11,10 +11,10 @@ namespace engine {
 class SoundLength {
 public:
     // Seconds, or a negative number when the file is neither a readable WAV nor MP3.
-    static float Of(const std::filesystem::path& file);
+    static float Of(const std::string& file);
 
-    static float OfWav(const std::filesystem::path& file);
-    static float OfMp3(const std::filesystem::path& file);
+    static float OfWav(const std::string& file);
+    static float OfMp3(const std::string& file);
 };
 
 }  // namespace engine

@@ -35,7 +35,7 @@ std::size_t PictureCache::KeyHash::operator()(const KeyView& key) const {
 }
 
 SizeAnswer PictureCache::NaturalSize(const engine::Sprite& picture) {
-    const std::string_view file = picture.File().native();
+    const std::string_view file = picture.File();
     if (auto found = m_sizes.find(file); found != m_sizes.end()) return found->second;
     const SizeAnswer size = m_video.PictureSize(picture);
     if (size.state == Readiness::Pending) {
@@ -56,8 +56,8 @@ bool PictureCache::KeyOf(const engine::Sprite& picture, int& width, int& height,
         height = std::max(1, height * kMaxSide / longest);
     }
     // A bitmap is one texture whatever the size; drawing scales it.
-    key = picture.IsSvg() ? KeyView{picture.File().native(), width, height}
-                          : KeyView{picture.File().native(), 0, 0};
+    key = picture.IsSvg() ? KeyView{picture.File(), width, height}
+                          : KeyView{picture.File(), 0, 0};
     return true;
 }
 

@@ -83,7 +83,7 @@ void SpeedView::ReadTemplates() {
                     Motion motion;
                     motion.path = path;
                     if (!ReadMotion(component["motion"], motion)) {
-                        engine::Log::Problem(asset->File().string() + ": \"motion\" of " + path +
+                        engine::Log::Problem(asset->File() + ": \"motion\" of " + path +
                                              " cannot be read; it stays in place");
                         continue;
                     }

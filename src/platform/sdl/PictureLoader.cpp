@@ -41,7 +41,7 @@ PictureLoader::~PictureLoader() {
 }
 
 PictureLoader::Source* PictureLoader::SourceOf(const engine::Sprite& sprite) {
-    const std::string file = sprite.File().string();
+    const std::string file = sprite.File();
     auto found = m_sources.find(file);
     if (found != m_sources.end()) return found->second.broken ? nullptr : &found->second;
 

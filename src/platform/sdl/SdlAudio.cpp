@@ -111,7 +111,7 @@ int SdlAudio::ChannelCount() const {
 }
 
 Mix_Chunk* SdlAudio::ChunkOf(const engine::AudioClip& clip) {
-    const std::string file = clip.File().string();
+    const std::string file = clip.File();
     auto found = m_chunks.find(file);
     if (found != m_chunks.end()) return found->second;
     // Read whole and let go of by the mixer (the last argument).

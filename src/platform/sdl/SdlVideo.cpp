@@ -18,7 +18,7 @@ SDL_Rect ToSdl(const frontend::PixelRect& rect) {
 
 // A picture at one size, as the background worker knows it.
 std::string KeyOf(const engine::Sprite& picture, int width, int height) {
-    std::string key = picture.File().string();
+    std::string key = picture.File();
     key.append("@").append(std::to_string(width)).append("x").append(std::to_string(height));
     return key;
 }
@@ -102,7 +102,7 @@ frontend::TextureAnswer SdlVideo::KeepPicture(const engine::Sprite& picture, int
                                               Raster raster) {
     const frontend::TextureAnswer made = Keep(raster);
     if (made.state != frontend::Readiness::Ready) {
-        engine::Log::Problem(picture.File().string() + ": picture cannot be drawn at " +
+        engine::Log::Problem(picture.File() + ": picture cannot be drawn at " +
                              std::to_string(width) + "x" + std::to_string(height) + " (" +
                              SDL_GetError() + ")");
     }

@@ -5,8 +5,8 @@
 
 namespace web {
 
-int HandedFiles::HandleOf(const std::filesystem::path& file) {
-    const std::string name = file.string();
+int HandedFiles::HandleOf(const std::string& file) {
+    const std::string& name = file;
     if (auto found = m_handles.find(name); found != m_handles.end()) return found->second;
     const std::optional<std::string> bytes = engine::FileBytes::Read(file);
     int handle = kUnreadable;

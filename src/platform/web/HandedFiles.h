@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 
@@ -22,7 +21,7 @@ public:
 
     // The page's handle for the file, handing it over the first time; kUnreadable when the
     // file cannot be read (said once).
-    int HandleOf(const std::filesystem::path& file);
+    int HandleOf(const std::string& file);
 
 private:
     Hand m_hand;

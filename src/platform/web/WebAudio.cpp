@@ -37,8 +37,8 @@ std::unique_ptr<WebAudio> WebAudio::Open() {
 
 WebAudio::WebAudio() : m_sounds(tapdash_add_sound, "sound") {}
 
-void WebAudio::Preload(const std::vector<std::filesystem::path>& sounds) {
-    for (const std::filesystem::path& sound : sounds) m_sounds.HandleOf(sound);
+void WebAudio::Preload(const std::vector<std::string>& sounds) {
+    for (const std::string& sound : sounds) m_sounds.HandleOf(sound);
 }
 
 int WebAudio::ChannelCount() const {

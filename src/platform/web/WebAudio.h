@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frontend/AudioSystem.h"
@@ -20,7 +20,7 @@ public:
 
     // Sounds decoded before they are first played, so the first coin sound is not lost to
     // its own decoding.
-    void Preload(const std::vector<std::filesystem::path>& sounds);
+    void Preload(const std::vector<std::string>& sounds);
 
     int ChannelCount() const override;
     bool Play(int channel, const engine::AudioClip& clip, bool loop) override;

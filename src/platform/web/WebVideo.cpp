@@ -102,8 +102,8 @@ bool WebVideo::Minimized() const {
     return tapdash_page_is_hidden() != 0;
 }
 
-void WebVideo::Preload(const std::vector<std::filesystem::path>& pictures) {
-    for (const std::filesystem::path& picture : pictures) m_pictures.HandleOf(picture);
+void WebVideo::Preload(const std::vector<std::string>& pictures) {
+    for (const std::string& picture : pictures) m_pictures.HandleOf(picture);
 }
 
 frontend::SizeAnswer WebVideo::PictureSize(const engine::Sprite& picture) {

@@ -20,7 +20,7 @@ public:
 
     // Pictures to decode without being asked, one after another, so a later screen does not
     // come up with pictures missing.
-    void Preload(const std::vector<std::filesystem::path>& pictures);
+    void Preload(const std::vector<std::string>& pictures);
     // What the first screen does not need (the sounds, say), done once it has been shown whole.
     void AfterFirstCompleteFrame(std::function<void()> work);
 

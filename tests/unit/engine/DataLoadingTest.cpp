@@ -196,7 +196,8 @@ TEST(FixedAssetsTest, AListingOfTheRootsFindsWhatLookingForEachFileFinds) {
     EXPECT_EQ(listed.FindFile(AssetKind::Sprite, "UI/Missing"), std::nullopt);
 
     // The listing also hands out every file of a kind, in order, each named once.
-    const std::vector<std::filesystem::path> pictures = listed.ListedFiles(AssetKind::Sprite);
+    const std::vector<std::string> names = listed.ListedFiles(AssetKind::Sprite);
+    const std::vector<std::filesystem::path> pictures(names.begin(), names.end());
     EXPECT_TRUE(std::is_sorted(pictures.begin(), pictures.end()));
     EXPECT_EQ(std::set<std::filesystem::path>(pictures.begin(), pictures.end()),
               (std::set<std::filesystem::path>{first.Root() / "Resources/UI/Both.svg",
@@ -205,7 +206,7 @@ TEST(FixedAssetsTest, AListingOfTheRootsFindsWhatLookingForEachFileFinds) {
                                                second.Root() / "Resources/Car/Parts/Wheel.svg"}));
     EXPECT_EQ(pictures.size(), 4u);
     EXPECT_EQ(listed.ListedFiles(AssetKind::AudioClip),
-              std::vector<std::filesystem::path>{first.Root() / "Resources/AudioClip/Click.mp3"});
+              std::vector<std::string>{(first.Root() / "Resources/AudioClip/Click.mp3").string()});
 }
 
 TEST_F(DataLoadingTest, ResourcePathsCannotLeaveTheAssetRoots) {
