@@ -31,9 +31,19 @@ function watchLoading() {
     const loading = document.getElementById("loading");
     const title = loading && loading.querySelector("h1");
     const fill = loading && loading.querySelector(".fill");
+    // The letters the browser would have to find a font for: every text on the loading screen
+    // but the words a drawing keeps for screen readers (an SVG's <title>, never painted).
+    let typeset = "";
+    if (loading) {
+      const texts = document.createTreeWalker(loading, NodeFilter.SHOW_TEXT);
+      while (texts.nextNode()) {
+        if (!texts.currentNode.parentElement.closest("svg title")) typeset += texts.currentNode.data.trim();
+      }
+    }
     window.loadingSeen.push({
       at: performance.now(),
       title: title ? title.textContent : null,
+      typeset,
       titleShown: !!title && title.getBoundingClientRect().height > 0,
       progress: fill ? new DOMMatrix(getComputedStyle(fill).transform).a : null,
       gameFrame: !!(window.tapdash && window.tapdash.ready),
@@ -79,6 +89,8 @@ test("a slow phone shows the title and a moving bar before the game's first fram
   const before = seen.frames.slice(arrived).filter((frame) => !frame.gameFrame);
   assert.ok(before.length > 0 && seen.firstPaint < seen.firstFrame, "the loading screen is painted first");
   assert.ok(before.every((frame) => frame.title === "极速冲刺" && frame.titleShown), "the title shows all along");
+  // Text there would have the browser look for a CJK font of the system's before it paints.
+  assert.ok(before.every((frame) => frame.typeset === ""), `the loading screen is drawn without a font: ${[...new Set(before.map((frame) => frame.typeset))].join(" ")}`);
   const progress = before.map((frame) => frame.progress);
   const moving = new Set(progress.filter((value) => value > 0 && value < 1));
   assert.ok(moving.size >= 3, `the bar moves while the game downloads: ${[...moving].join(" ")}`);
