@@ -1,6 +1,7 @@
 #include "platform/web/WebVideo.h"
 
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <string>
 
@@ -218,8 +219,18 @@ void WebVideo::Present() {
     if (m_completeFrameShown) return;
     m_completeFrameShown = true;
     tapdash_first_complete_frame();
-    for (const std::function<void()>& work : m_afterFirstCompleteFrame) work();
-    m_afterFirstCompleteFrame.clear();
+    // In a task of its own, after the browser has shown the frame: run here, inside the
+    // animation frame, it would hold that frame back from the screen (every later picture and
+    // sound read and handed over first).
+    if (!m_afterFirstCompleteFrame.empty()) {
+        emscripten_set_timeout(&WebVideo::RunAfterFirstCompleteFrame, 0, this);
+    }
+}
+
+void WebVideo::RunAfterFirstCompleteFrame(void* video) {
+    auto& self = *static_cast<WebVideo*>(video);
+    for (const std::function<void()>& work : self.m_afterFirstCompleteFrame) work();
+    self.m_afterFirstCompleteFrame.clear();
 }
 
 }  // namespace web

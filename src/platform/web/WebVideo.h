@@ -21,7 +21,8 @@ public:
     // Pictures to decode without being asked, one after another, so a later screen does not
     // come up with pictures missing.
     void Preload(const std::vector<std::string>& pictures);
-    // What the first screen does not need (the sounds, say), done once it has been shown whole.
+    // What the first screen does not need (the sounds, say), done once it has been shown whole:
+    // after the animation frame that drew it, not in it.
     void AfterFirstCompleteFrame(std::function<void()> work);
 
     // A frame with something missing was not drawn (before the first whole one): the next
@@ -75,6 +76,8 @@ private:
         if (answer.state == frontend::Readiness::Pending) ++m_pendingThisFrame;
         return answer;
     }
+
+    static void RunAfterFirstCompleteFrame(void* video);
 
     HandedFiles m_pictures;
     int m_pendingThisFrame = 0;
