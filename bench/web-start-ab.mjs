@@ -2,7 +2,9 @@
 // a first visit in headless Chromium, paired per repetition (which goes first alternates), to
 // see what a change to the game's start does to the browser: for each side the median time
 // from navigation to each of the page's marks (the wasm compiled, main called, the first frame,
-// the first complete frame) and, per pair, B's time over A's. The machine's load is printed.
+// the first complete frame, and the end of the browser's task that drew it: the frame is handed
+// to the screen then, so what the game still does after its mark in that frame counts too) and,
+// per pair, B's time over A's. The machine's load is printed.
 // A tool for comparing builds while working on the start; the docs' figures come from
 // bench/web-page.mjs.
 import path from "node:path";
@@ -15,13 +17,28 @@ process.env.TAPDASH_SITE = path.resolve(siteA);
 const pairs = option("--pairs", 7);
 const { openPage, startBrowser } = await import("../tests/web/harness.mjs");
 
-const MARKS = ["tapdash-wasm", "tapdash-main", "tapdash-first-frame", "tapdash-first-complete-frame"];
+const MARKS = ["tapdash-wasm", "tapdash-main", "tapdash-first-frame", "tapdash-first-complete-frame",
+               "bench-complete-frame-shown"];
+
+// The animation frame that marks the first complete frame is painted and committed in the same
+// task; a task posted then at the scheduler's highest priority runs as soon as that one ends,
+// before the page's timers.
+function markWhenShown() {
+  const mark = performance.mark.bind(performance);
+  performance.mark = (name, ...rest) => {
+    if (name === "tapdash-first-complete-frame") {
+      scheduler.postTask(() => mark("bench-complete-frame-shown"), { priority: "user-blocking" });
+    }
+    return mark(name, ...rest);
+  };
+}
 
 async function visit(browser, url) {
   const player = await browser.newPlayer();
   const page = await openPage(player);
+  await page.beforeLoad(markWhenShown);
   await page.page.goto(url, { waitUntil: "domcontentloaded" });
-  await page.waitForFunction(() => performance.getEntriesByName("tapdash-first-complete-frame").length > 0,
+  await page.waitForFunction(() => performance.getEntriesByName("bench-complete-frame-shown").length > 0,
                              { timeout: 60000, polling: 20 });
   const times = await page.evaluate((names) => names.map((name) => performance.getEntriesByName(name)[0].startTime), MARKS);
   await player.close();
@@ -46,7 +63,8 @@ MARKS.forEach((mark, at) => {
   console.log(`${mark.padEnd(30)}${a.toFixed(0).padStart(8)}${b.toFixed(0).padStart(8)}   ${ratio.toFixed(3)}`);
 });
 // The wasm's own part: from main called to the first frame, and to the first complete one.
-for (const [name, from, to] of [["main → first frame", 1, 2], ["main → first complete frame", 1, 3]]) {
+for (const [name, from, to] of [["main → first frame", 1, 2], ["main → first complete frame", 1, 3],
+                                ["main → complete frame shown", 1, 4]]) {
   const span = (times) => times[to] - times[from];
   console.log(`${name.padEnd(30)}${median(sides.A.map(span)).toFixed(0).padStart(8)}` +
               `${median(sides.B.map(span)).toFixed(0).padStart(8)}   ` +
