@@ -70,6 +70,16 @@ void FilePath::AddFilesUnder(const std::string& folder, std::vector<std::string>
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
         std::string file = Join(folder, name);
+        // The listing says what most entries are; each one looked up costs the browser's file
+        // system a call into the page.
+        if (entry->d_type == DT_DIR) {
+            folders.push_back(std::move(file));
+            continue;
+        }
+        if (entry->d_type == DT_REG) {
+            files.push_back(std::move(file));
+            continue;
+        }
         struct stat info {};
         if (lstat(file.c_str(), &info) != 0) continue;
         if (S_ISDIR(info.st_mode)) {
