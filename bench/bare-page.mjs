@@ -40,18 +40,13 @@ export function packagedFiles() {
 // What the start screen rasterises before its first complete frame, read from a game page: each
 // picture of the data package (found by its size) and the pixels it is made at.
 export function watchRasters() {
-  window.benchBlobs = new Map();
-  const create = URL.createObjectURL;
-  URL.createObjectURL = function (blob) {
-    const url = create.call(URL, blob);
-    window.benchBlobs.set(url, blob.size);
-    return url;
-  };
+  // The page hands each picture's bytes to its image as a data: URL.
+  const bytesOf = (url) => (/^data:[^,]*;base64,/.test(url) ? atob(url.slice(url.indexOf(",") + 1)).length : null);
   window.benchRasters = [];
   const drawImage = CanvasRenderingContext2D.prototype.drawImage;
   CanvasRenderingContext2D.prototype.drawImage = function (image, ...rest) {
     if (image instanceof HTMLImageElement && !(window.tapdash && window.tapdash.drawn)) {
-      window.benchRasters.push({ bytes: window.benchBlobs.get(image.src), width: rest[2], height: rest[3] });
+      window.benchRasters.push({ bytes: bytesOf(image.src), width: rest[2], height: rest[3] });
     }
     return drawImage.call(this, image, ...rest);
   };

@@ -139,25 +139,26 @@ test("a still screen asks for no animation frames, and after a long still a resi
 function watchDecodes(hold) {
   return new Function(`
     window.decodesSeen = [];
-    const create = URL.createObjectURL;
-    URL.createObjectURL = function (blob) {
-      if (!(window.tapdash && window.tapdash.drawn) && /^image\\//.test(blob.type)) {
-        window.decodesSeen.push({ bytes: blob.size, at: performance.now() });
-      }
-      return create.call(URL, blob);
-    };
     const later = (work) => new Promise((done) => setTimeout(done, 1500)).then(work);
     if (${JSON.stringify(hold)} === "start") {
       const instantiate = WebAssembly.instantiate;
       WebAssembly.instantiate = (...args) => later(() => instantiate.apply(WebAssembly, args));
-    } else {
-      const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
-      Object.defineProperty(HTMLImageElement.prototype, "src", {
-        configurable: true,
-        get: src.get,
-        set(url) { later(() => src.set.call(this, url)); },
-      });
-    }`);
+    }
+    // The page hands a picture's bytes to an image as a data: URL: its bytes are counted from
+    // there, the moment it does.
+    const src = Object.getOwnPropertyDescriptor(HTMLImageElement.prototype, "src");
+    Object.defineProperty(HTMLImageElement.prototype, "src", {
+      configurable: true,
+      get: src.get,
+      set(url) {
+        const picture = /^data:image\\/[^;,]+;base64,/.test(url);
+        if (picture && !(window.tapdash && window.tapdash.drawn)) {
+          window.decodesSeen.push({ bytes: atob(url.slice(url.indexOf(",") + 1)).length, at: performance.now() });
+        }
+        if (${JSON.stringify(hold)} === "decodes") later(() => src.set.call(this, url));
+        else src.set.call(this, url);
+      },
+    });`);
 }
 
 test("the start screen's pictures are decoded once each, ready for the game's first frame, also when it asks first", async () => {
