@@ -35,9 +35,8 @@ class TapdashLoading {
   // The bytes are counted from a copy read at once, not as whoever takes the answer reads it:
   // the data package is read only when the game's script has arrived, and counting it then
   // would move the bar in one jump after it had stood still. The answer is fetch's own when
-  // it has that type: a browser keeps what it compiled of a wasm for the next visit only when
-  // it compiled fetch's own answer (by its address), so a returning player's game starts on
-  // the compiled code instead of compiling it again.
+  // it has that type: a browser keeps what it compiled of a wasm (its hot code) for the next
+  // visit only when it compiled fetch's own answer, by its address.
   fetch(url, type) {
     const part = { loaded: 0, total: this.sizes[url] || 0 };
     this.parts.push(part);
