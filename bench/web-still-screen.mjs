@@ -1,4 +1,4 @@
-// node bench/web-still-screen.mjs [--runs N] [--pairs N] [--seconds S] [--docs]
+// node bench/web-still-screen.mjs [--runs N] [--pairs N] [--seconds S] [--settle T] [--docs]
 // What a still screen costs a phone's browser. In headless Chromium with a phone's screen, the
 // CPU time of the page's renderer process (thread by thread), of the GPU process and of the
 // whole browser over S seconds while the game is left alone on its main screen and on its pause panel, beside a
@@ -10,7 +10,12 @@
 // repetitions, with the machine's load printed. With it how many animation frames a second the game asks
 // for there (none while nothing can change) and how many of the page's timers ring (a still
 // screen's changes are drawn from them), and the mean time of their callbacks (the page's
-// clock is coarse, a tenth of a millisecond).
+// clock is coarse, a tenth of a millisecond). Every page is left T seconds (6 unless told) on its
+// screen before it is measured, the game's screens as the bare and blank pages: the figure is
+// the steady cost of a screen a player leaves on, not the few seconds after it came (within
+// them V8 compiles the game's busiest wasm functions again at its top tier, once, 20-25 ms on
+// the renderer's thread pool: left 1 s, the pause panel's figure caught it, left 3 s the main
+// screen's did).
 // --docs writes docs/bench/web-still-screen.md. Build first (scripts/web --build).
 // Measured here, never asserted in a test.
 import fs from "node:fs";
@@ -26,6 +31,7 @@ const { startServer } = await import("../src/platform/web/tools/serve.mjs");
 const runs = option("--runs", 3);
 const pairs = option("--pairs", 7);
 const seconds = option("--seconds", 2);
+const settleSeconds = option("--settle", 6);
 const settle = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const ms = (value) => (value === null ? "–" : `${value.toFixed(3)} ms`);
 
@@ -142,7 +148,7 @@ async function openStillGame(browser) {
     const registration = await navigator.serviceWorker.getRegistration();
     return registration && registration.active && registration.active.state === "activated";
   }, { timeout: 30000, polling: 100 });
-  await settle(1000);
+  await settle(settleSeconds * 1000);
   return { page, player };
 }
 
@@ -150,7 +156,7 @@ async function openStillGame(browser) {
 async function pause(page) {
   await tap(page, "UICanvas/Panel-Main/BG/Button-Pause");
   await waitForState(page, (state) => state.paused === true);
-  await settle(1000);
+  await settle(settleSeconds * 1000);
 }
 
 // The game's canvas as it shows now, as a PNG data URL.
@@ -209,7 +215,7 @@ async function measureBlank(browser, session) {
   const player = await browser.newPlayer();
   const page = await openPage(player);
   await page.page.goto("about:blank");
-  await settle(1000);
+  await settle(settleSeconds * 1000);
   const share = await shareOfCore(session);
   await player.close();
   return share;
@@ -222,7 +228,7 @@ async function measureBare(browser, session, url) {
   await page.page.waitForFunction(() => window.bareShown, { timeout: 20000 });
   await page.tap(10, 10);
   await page.page.waitForFunction(() => window.bareSounding, { timeout: 20000 });
-  await settle(1000);
+  await settle(settleSeconds * 1000);
   const share = await shareOfCore(session);
   await player.close();
   return share;
@@ -343,7 +349,7 @@ async function main() {
       `V8 compiles in the background and pictures are decoded; the one that runs the page's Web Audio; the others), and the GPU process's, ` +
       `which composites the browser's picture, from the kernel's accounting of each thread:\n\n` +
       `${threadTable.join("\n")}\n\nMedians of ${runs} runs × ${pairs} repetitions, ` +
-      `${seconds} s each, headless Chromium with a phone's screen; machine load ${load()} on ` +
+      `${seconds} s each after ${settleSeconds} s on the screen, headless Chromium with a phone's screen; machine load ${load()} on ` +
       `${os.cpus().length} cores.\n`);
   }
 }
