@@ -32,17 +32,16 @@ function watchLoading() {
     const title = loading && loading.querySelector("h1");
     const fill = loading && loading.querySelector(".fill");
     // The letters the browser would have to find a font for: every text on the loading screen
-    // but the words a drawing keeps for screen readers (an SVG's <title>, never painted).
+    // (the title is a picture of its letters, its words in its alt, never painted).
     let typeset = "";
     if (loading) {
       const texts = document.createTreeWalker(loading, NodeFilter.SHOW_TEXT);
-      while (texts.nextNode()) {
-        if (!texts.currentNode.parentElement.closest("svg title")) typeset += texts.currentNode.data.trim();
-      }
+      while (texts.nextNode()) typeset += texts.currentNode.data.trim();
     }
+    const drawing = title && title.querySelector("img");
     window.loadingSeen.push({
       at: performance.now(),
-      title: title ? title.textContent : null,
+      title: drawing ? drawing.alt : title ? title.textContent : null,
       typeset,
       titleShown: !!title && title.getBoundingClientRect().height > 0,
       progress: fill ? new DOMMatrix(getComputedStyle(fill).transform).a : null,

@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """title_svg.py FONT TITLE OUTPUT
 
-Writes the loading screen's title as an inline SVG drawing: the outlines of TITLE's glyphs,
-taken from FONT (the game's own font subset) and laid out as the page's bold, letter-spaced
-title would be, with its two shadows. Drawn as paths, the title needs no font at all: a title
-in the system's sans-serif made the browser look for and load a CJK system font before the
-first paint, on every visit. The SVG's <title> keeps the words for screen readers and for
-anything that reads the heading's text.
+Writes the loading screen's title as an <img> of an SVG drawing (a data: URL): the outlines of
+TITLE's glyphs, taken from FONT (the game's own font subset) and laid out as the page's bold,
+letter-spaced title would be, with its two shadows. Drawn as paths, the title needs no font at
+all: a title in the system's sans-serif made the browser look for and load a CJK system font
+before the first paint, on every visit. The image's alt keeps the words for screen readers. An
+image, not an inline <svg>: the browser counts an image's paint as the page's largest
+contentful paint, and a page with none has no such measure (Lighthouse then gives no score).
 
 The drawing is 1000 units wide, the loading screen's width, and the letters are 140 units high
-(14 % of it), so it scales with the screen.
+(14 % of it), so it scales with the screen. Below the line it has room for the shadows, which
+an image does not draw outside itself.
 """
+import base64
 import sys
 
 from fontTools.pens.basePen import BasePen
@@ -25,6 +28,9 @@ EMBOLDEN = 1 / 32
 SHADOW = 0.06  # the orange edge under the letters, in em
 HAZE_DROP = 0.12  # the soft shadow's drop and blur, in em
 HAZE_BLUR = 0.2
+# The room below the line for the shadows, in em: the soft one's drop and three of its
+# deviations (a CSS blur radius is two).
+BELOW = HAZE_DROP + 1.5 * HAZE_BLUR
 
 
 class PathPen(BasePen):
@@ -79,26 +85,32 @@ def title_paths(font, title):
 
 
 def title_svg(font, title):
-    height = round(LINE * SIZE)
+    height = round((LINE + BELOW) * SIZE)
     bold = round(EMBOLDEN * SIZE, 2)
     blur = round(HAZE_BLUR * SIZE / 2, 2)  # a CSS blur radius is twice the deviation
     return (
-        f'<svg viewBox="0 0 {WIDTH} {height}" role="img" aria-labelledby="title-words">'
-        f'<title id="title-words">{title}</title>'
-        f'<defs><path id="title-letters" d="{title_paths(font, title)}" stroke-width="{bold}" '
+        f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {WIDTH} {height}">'
+        f'<defs><path id="l" d="{title_paths(font, title)}" stroke-width="{bold}" '
         f'stroke-linejoin="round"/>'
-        f'<filter id="title-haze" x="-10%" y="-50%" width="120%" height="250%">'
+        f'<filter id="h" x="-10%" y="-50%" width="120%" height="250%">'
         f'<feGaussianBlur stdDeviation="{blur}"/></filter></defs>'
-        f'<use href="#title-letters" y="{round(HAZE_DROP * SIZE, 2)}" fill="#000" stroke="#000" '
-        f'opacity="0.3" filter="url(#title-haze)"/>'
-        f'<use href="#title-letters" y="{round(SHADOW * SIZE, 2)}" fill="#e8962e" stroke="#e8962e"/>'
-        f'<use href="#title-letters" fill="#fff" stroke="#fff"/></svg>')
+        f'<use href="#l" y="{round(HAZE_DROP * SIZE, 2)}" fill="#000" stroke="#000" '
+        f'opacity="0.3" filter="url(#h)"/>'
+        f'<use href="#l" y="{round(SHADOW * SIZE, 2)}" fill="#e8962e" stroke="#e8962e"/>'
+        f'<use href="#l" fill="#fff" stroke="#fff"/></svg>')
+
+
+def title_img(font, title):
+    drawing = base64.b64encode(title_svg(font, title).encode("utf-8")).decode("ascii")
+    height = round((LINE + BELOW) * SIZE)
+    return (f'<img src="data:image/svg+xml;base64,{drawing}" alt="{title}" '
+            f'width="{WIDTH}" height="{height}">')
 
 
 def main(font_file, title, output):
     font = TTFont(font_file)
     with open(output, "w", encoding="utf-8") as out:
-        out.write(title_svg(font, title))
+        out.write(title_img(font, title))
 
 
 if __name__ == "__main__":
