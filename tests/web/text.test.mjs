@@ -57,7 +57,7 @@ test("lines break where the Unicode rules allow, and a number keeps its unit as 
 
 test("labels are drawn outlined and bold as asked, and wait for the font", async () => {
   const drawn = await page.evaluate(async (font) => {
-    const text = new TapdashText(new TapdashLoading(null, {}).bytes(font));
+    const text = new TapdashText(new TapdashLoading(null, {}).bytes(font).then(TapdashLoading.fontFace));
     const style = (more) => ({ pixelSize: 48, wrapWidth: 0, color: 0xffffffff, outline: 0, bold: false,
                                align: 1, ...more });
     const waiting = text.draw("加速", style({}), document.createElement("canvas"));
@@ -91,7 +91,7 @@ test("labels are drawn outlined and bold as asked, and wait for the font", async
 
 test("a font that cannot be loaded costs one console line, and the labels use the browser's letters", async () => {
   const drawn = await page.evaluate(async () => {
-    const text = new TapdashText(new TapdashLoading(null, {}).bytes("fonts/no-such-font.woff2"));
+    const text = new TapdashText(new TapdashLoading(null, {}).bytes("fonts/no-such-font.woff2").then(TapdashLoading.fontFace));
     while (!text.loaded) await new Promise((resolve) => setTimeout(resolve, 10));
     const canvas = text.draw("开始游戏", { pixelSize: 40, wrapWidth: 0, color: 0xffffffff, outline: 0,
                                           bold: false, align: 1 }, document.createElement("canvas"));

@@ -116,7 +116,7 @@
   // by tapdash-loading.js before this script ran.
   const loading = TapdashLoading.page;
   const font = "fonts/tapdash-cjk.woff2";
-  const text = new TapdashText(loading.take(font, () => loading.bytes(font)));
+  const text = new TapdashText(loading.take(font, () => loading.bytes(font).then(TapdashLoading.fontFace)));
   // The other screens' pictures and the sounds come after the first screen, in a package of
   // their own.
   const later = new TapdashLater("tapdash-later.data");

@@ -9,13 +9,13 @@
 "use strict";
 
 class TapdashText {
-  // `font`: a promise of the font file's bytes (the page fetches it beside the game), or of
-  // its face already made from them (the page makes it the moment the bytes are here).
-  constructor(font) {
+  // `face`: a promise of the game's font face (TapdashLoading.fontFace makes it from the font
+  // file's bytes, the moment they are here).
+  constructor(face) {
     // Anything the subset lacks falls back to the browser's own letters.
     this.family = "\"Tapdash CJK\", sans-serif";
     this.loaded = false;
-    font.then((bytes) => (bytes instanceof FontFace ? bytes : TapdashLoading.fontFace(bytes))).catch((error) => {
+    face.catch((error) => {
       console.warn(`tapdash: the game's font cannot be loaded (${error && error.message}); ` +
                    "texts are drawn in the browser's own");
     }).finally(() => { this.loaded = true; });
